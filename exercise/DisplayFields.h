@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace exercise {
+
+// The labels of the main window that make up the exercise state. Their texts are the state itself:
+// the answer exists only as the text of L_otv, and a problem is present when L_pr1 has text.
+enum class Field { L_pr1, Lbl_z, L_pr2, L_otv, L_ver };
+
+struct Rgb {
+    std::uint8_t r = 0, g = 0, b = 0;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+inline constexpr Rgb clGreen{0, 128, 0};
+inline constexpr Rgb clRed{255, 0, 0};
+
+// Texts are UTF-8. Labels size themselves to their text before setText returns, so width() read
+// right after setText gives the width of the new text in the label's font.
+class DisplayFields {
+public:
+    virtual std::string text(Field field) const = 0;
+    virtual void setText(Field field, std::string_view text) = 0;
+    virtual int left(Field field) const = 0;
+    virtual void setLeft(Field field, int left) = 0;
+    virtual int width(Field field) const = 0;
+    virtual void setVerdictColor(Rgb color) = 0;
+
+protected:
+    ~DisplayFields() = default;
+};
+
+}  // namespace exercise

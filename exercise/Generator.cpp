@@ -1,0 +1,41 @@
+#include "exercise/Generator.h"
+
+#include "exercise/NumberText.h"
+
+namespace exercise {
+
+void NewProblem(DisplayFields& fields, RandomSource& random, CurrentProblem& problem) {
+    problem.SeparatorChar = ',';
+    problem.WholePart = random.Draw(20);
+    problem.FractionField = random.Draw(100);
+    // 0,0 would make every answer 0.
+    if (problem.WholePart == 0 && problem.FractionField == 0) problem.FractionField = 1;
+
+    // The field is written as drawn, without a leading zero: 5 gives 13,5 and 10 gives 13,10, so
+    // the pupil multiplies exactly the number shown.
+    problem.DecimalText = Render(problem.WholePart) + problem.SeparatorChar + Render(problem.FractionField);
+    problem.FactorText = Render(random.Draw(10) + 1);
+
+    fields.setText(Field::Lbl_z, " . ");
+    if (random.Draw(2) == 0) {
+        fields.setText(Field::L_pr1, problem.DecimalText);
+        fields.setText(Field::L_pr2, problem.FactorText + " = ");
+    } else {
+        fields.setText(Field::L_pr1, problem.FactorText);
+        fields.setText(Field::L_pr2, problem.DecimalText + " = ");
+    }
+
+    // The four labels read as one line: each starts where the previous one's text ends.
+    fields.setLeft(Field::Lbl_z, fields.left(Field::L_pr1) + fields.width(Field::L_pr1));
+    fields.setLeft(Field::L_pr2, fields.left(Field::Lbl_z) + fields.width(Field::Lbl_z));
+    fields.setLeft(Field::L_otv, fields.left(Field::L_pr2) + fields.width(Field::L_pr2));
+
+    problem.DecimalValue = Read(problem.DecimalText);
+    problem.FactorValue = Read(problem.FactorText);
+    problem.ProductValue = problem.DecimalValue * problem.FactorValue;
+
+    fields.setText(Field::L_ver, "");
+    fields.setText(Field::L_otv, "");
+}
+
+}  // namespace exercise

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string_view>
+
+#include "exercise/DisplayFields.h"
+
+namespace exercise {
+
+inline constexpr std::string_view kOpenProblemPrompt = "Откройте пример!";
+
+// The on-screen keypad is the only way to type an answer; each call is one button's click and
+// takes the button's caption as the text it appends.
+void TypeDigit(DisplayFields& fields, std::string_view caption);
+void TypeComma(DisplayFields& fields, std::string_view caption);
+void DeleteLast(DisplayFields& fields);
+
+}  // namespace exercise

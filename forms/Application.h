@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "forms/Form.h"
+
+namespace forms {
+
+// The one application object: owns the Qt application and the forms, runs the event loop, and
+// reports every fault that escapes an event handler.
+class TApplication {
+public:
+    TApplication(int& argc, char** argv);
+    ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    void Initialize();
+
+    // Creates a form into reference, runs its creation handler and shows it if its layout says so.
+    // The first form created is the main form: closing it ends Run().
+    template <class T, class... Args>
+    void CreateForm(T*& reference, Args&&... args) {
+        auto form = std::make_unique<T>(std::forward<Args>(args)...);
+        reference = form.get();
+        form->setWindowTitle(Title());
+        forms_.push_back(std::move(form));
+        reference->DoCreate();
+    }
+
+    int Run();
+
+    // The executable's file name without its folder and from its first full stop on, every letter
+    // after the first in lower case.
+    QString Title() const;
+
+    // Runs handler; a fault escaping it goes to OnException if set, else to the default error box.
+    void Guard(const std::function<void()>& handler);
+    void ShowException(const QString& message);
+
+    std::function<void(const QString& message)> OnException;
+
+private:
+    std::unique_ptr<QApplication> qt_;
+    std::vector<std::unique_ptr<QWidget>> forms_;
+};
+
+extern TApplication* Application;
+
+QString TitleFromExecutable(const QString& path);
+
+// Chooses the X11 platform (through XWayland on a Wayland session, so the window's fixed place
+// holds) unless the caller chose another, and makes sure its display opens. Returns the one line
+// to print instead of starting when it does not.
+std::optional<std::string> PrepareDisplay();
+
+}  // namespace forms

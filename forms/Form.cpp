@@ -1,0 +1,187 @@
+#include "forms/Form.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "forms/GroupBox.h"
+#include "forms/Image.h"
+#include "forms/Label.h"
+#include "forms/Shape.h"
+#include "forms/SpeedButton.h"
+
+namespace forms {
+namespace {
+
+QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
+
+TFont FontFrom(const FontSpec& spec, const TFont& parent) {
+    if (spec.name.empty()) return parent;
+    return TFont{Text(spec.name), spec.px, spec.color, spec.bold};
+}
+
+template <class Event>
+Event Resolve(const std::vector<std::pair<std::string_view, Event>>& table, std::string_view name) {
+    if (name.empty()) return {};
+    const auto it = std::find_if(table.begin(), table.end(), [&](const auto& entry) { return entry.first == name; });
+    if (it == table.end()) throw LayoutError("layout names an unknown handler " + std::string(name));
+    return it->second;
+}
+
+}  // namespace
+
+TForm::TForm() : QWidget(nullptr) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TForm::Load(const FormSpec& spec, const THandlers& handlers) {
+    setObjectName(Text(spec.name));
+    caption_ = Text(spec.caption);
+    color_ = spec.color;
+    font_ = FontFrom(spec.font, TFont{});
+    setFont(font_.ToQFont());
+    if (spec.borderless) SetBorderStyleNone();
+    setFixedSize(spec.clientWidth, spec.clientHeight);
+    visible_ = spec.visible;
+    OnCreate = Resolve(handlers.notify, spec.onCreate);
+    OnKeyPress = Resolve(handlers.keyPress, spec.onKeyPress);
+    for (const ControlSpec& control : spec.controls) LoadControl(control, handlers);
+
+    visualStyles_ = std::any_of(spec.controls.begin(), spec.controls.end(),
+                                [](const ControlSpec& c) { return c.kind == ControlKind::Component; });
+    for (const ControlSpec& control : spec.controls) {
+        if (control.kind == ControlKind::Label && control.transparency == Transparency::FollowStyle) {
+            Component<TLabel>(control.name).SetTransparent(visualStyles_);
+        }
+    }
+}
+
+QWidget* TForm::ParentFor(const ControlSpec& spec) const {
+    if (spec.parent.empty()) return const_cast<TForm*>(this);
+    return &Component<TControl>(spec.parent);
+}
+
+void TForm::LoadControl(const ControlSpec& spec, const THandlers& handlers) {
+    QObject* created = nullptr;
+    if (spec.kind == ControlKind::Component) {
+        created = new TXPManifest(this);
+    } else {
+        QWidget* parent = ParentFor(spec);
+        const TFont parentFont = parent == this ? font_ : static_cast<TControl*>(parent)->Font();
+        TControl* control = nullptr;
+        switch (spec.kind) {
+            case ControlKind::Image: {
+                auto* image = new TImage(parent);
+                if (!spec.picture.empty()) image->SetPicture(QImage(Text(spec.picture)));
+                control = image;
+                break;
+            }
+            case ControlKind::Label: {
+                auto* label = new TLabel(parent);
+                label->SetWordWrap(spec.wordWrap);
+                label->SetAlignment(spec.alignment);
+                label->SetColor(spec.color);
+                label->SetTransparent(spec.transparency == Transparency::Transparent);
+                control = label;
+                break;
+            }
+            case ControlKind::SpeedButton:
+                control = new TSpeedButton(parent);
+                break;
+            case ControlKind::Shape: {
+                auto* shape = new TShape(parent);
+                shape->SetPen(spec.pen);
+                shape->SetCornerDiameter(spec.cornerDiameter);
+                control = shape;
+                break;
+            }
+            case ControlKind::GroupBox: {
+                auto* box = new TGroupBox(parent);
+                box->SetColor(spec.color);
+                control = box;
+                break;
+            }
+            case ControlKind::Component:
+                break;
+        }
+        // Stored bounds first: an auto-sizing control then measures from its stored place.
+        control->SetBounds(spec.left, spec.top, spec.width, spec.height);
+        control->SetFont(FontFrom(spec.font, parentFont));
+        if (spec.handCursor) control->setCursor(Qt::PointingHandCursor);
+        control->OnClick = Resolve(handlers.notify, spec.onClick);
+        if (auto* label = qobject_cast<TLabel*>(control)) {
+            label->SetAutoSize(spec.autoSize);
+            label->SetCaption(Text(spec.caption));
+        } else if (auto* button = qobject_cast<TSpeedButton*>(control)) {
+            button->SetCaption(Text(spec.caption));
+        } else if (auto* box = qobject_cast<TGroupBox*>(control)) {
+            box->SetCaption(Text(spec.caption));
+        } else if (auto* image = qobject_cast<TImage*>(control)) {
+            image->SetAutoSize(spec.autoSize);
+        }
+        created = control;
+    }
+    created->setObjectName(Text(spec.name));
+    components_.insert(created->objectName(), created);
+}
+
+void TForm::SetBorderStyleNone() { setWindowFlag(Qt::FramelessWindowHint, true); }
+
+void TForm::SetWindowRegion(const QRegion& region) { setMask(region); }
+
+void TForm::DoCreate() {
+    RunHandler(OnCreate);
+    if (visible_) show();
+}
+
+void TForm::keyPressEvent(QKeyEvent* event) {
+    char16_t key = 0;
+    switch (event->key()) {
+        case Qt::Key_Escape:
+            key = 27;
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            key = 13;
+            break;
+        case Qt::Key_Backspace:
+            key = 8;
+            break;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return;
+        default:
+            if (event->text().isEmpty()) return;
+            key = event->text().front().unicode();
+    }
+    if (OnKeyPress) RunHandler([&] { OnKeyPress(key); });
+}
+
+void TForm::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), color_.ToQColor());
+}
+
+QRegion RoundRectRegion(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight) {
+    const int width = right - left;
+    const int height = bottom - top;
+    const double rx = std::min(ellipseWidth, width) / 2.0;
+    const double ry = std::min(ellipseHeight, height) / 2.0;
+    const int band = static_cast<int>(std::ceil(ry));
+    QRegion region(left, top + band, width, std::max(0, height - 2 * band));
+    // Each row within a corner band is inset by where the ellipse crosses the row's middle.
+    for (int row = 0; row < band; ++row) {
+        const double dy = ry - (row + 0.5);
+        const double half = rx * std::sqrt(std::max(0.0, 1.0 - dy * dy / (ry * ry)));
+        const int inset = static_cast<int>(std::lround(rx - half));
+        const int rowWidth = width - 2 * inset;
+        if (rowWidth <= 0) continue;
+        region += QRect(left + inset, top + row, rowWidth, 1);
+        region += QRect(left + inset, bottom - 1 - row, rowWidth, 1);
+    }
+    return region;
+}
+
+}  // namespace forms
