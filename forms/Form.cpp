@@ -80,6 +80,7 @@ void TForm::LoadControl(const ControlSpec& spec, const THandlers& handlers) {
             }
             case ControlKind::Label: {
                 auto* label = new TLabel(parent);
+                label->SetAutoSize(spec.autoSize);  // before the font, which would re-measure it
                 label->SetWordWrap(spec.wordWrap);
                 label->SetAlignment(spec.alignment);
                 label->SetColor(spec.color);
@@ -112,7 +113,6 @@ void TForm::LoadControl(const ControlSpec& spec, const THandlers& handlers) {
         if (spec.handCursor) control->setCursor(Qt::PointingHandCursor);
         control->OnClick = Resolve(handlers.notify, spec.onClick);
         if (auto* label = qobject_cast<TLabel*>(control)) {
-            label->SetAutoSize(spec.autoSize);
             label->SetCaption(Text(spec.caption));
         } else if (auto* button = qobject_cast<TSpeedButton*>(control)) {
             button->SetCaption(Text(spec.caption));
