@@ -5,7 +5,9 @@
 namespace exercise {
 namespace {
 
-bool ProblemShown(const DisplayFields& fields) { return !fields.text(Field::L_pr1).empty(); }
+bool ProblemShown(const DisplayFields& fields) {
+    return !fields.text(Field::L_pr1).empty();
+}
 
 }  // namespace
 

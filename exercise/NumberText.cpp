@@ -21,8 +21,8 @@ struct Decimal {
 // Rounds to 15 significant digits, half up on the 16th.
 Decimal roundedDecimal(double magnitude) {
     char buffer[kExactDigits + 16];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific,
-                                      kExactDigits - 1);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                                      std::chars_format::scientific, kExactDigits - 1);
     const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
     const std::size_t e = text.find('e');
     std::string all;
@@ -82,9 +82,8 @@ std::string Render(double value) {
 }
 
 double Read(std::string_view text) {
-    const bool onlyDigitsAndComma = std::all_of(text.begin(), text.end(), [](char c) {
-        return (c >= '0' && c <= '9') || c == ',';
-    });
+    const bool onlyDigitsAndComma =
+        std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || c == ','; });
     const auto commas = std::count(text.begin(), text.end(), ',');
     if (!onlyDigitsAndComma || commas > 1 || static_cast<std::size_t>(commas) == text.size()) {
         throw ConvertError("«" + std::string(text) + "» не является числом");
@@ -92,8 +91,8 @@ double Read(std::string_view text) {
     std::string pointed(text);
     std::replace(pointed.begin(), pointed.end(), ',', '.');
     double value = 0;
-    const auto result = std::from_chars(pointed.data(), pointed.data() + pointed.size(), value,
-                                        std::chars_format::fixed);
+    const auto result =
+        std::from_chars(pointed.data(), pointed.data() + pointed.size(), value, std::chars_format::fixed);
     if (result.ec != std::errc() || result.ptr != pointed.data() + pointed.size()) {
         throw ConvertError("«" + std::string(text) + "» не является числом");
     }

@@ -28,7 +28,7 @@ struct ControlSpec {
     std::string_view caption{};
     FontSpec font{};
     std::string_view parent{};  // empty: the form itself
-    bool autoSize = true;     // labels and images
+    bool autoSize = true;       // labels and images
     Alignment alignment = Alignment::Left;
     Transparency transparency = Transparency::Transparent;
     TColor color = clBtnFace;  // background of opaque labels and group boxes

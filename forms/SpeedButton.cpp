@@ -17,7 +17,9 @@ void TSpeedButton::SetCaption(const QString& caption) {
     update();
 }
 
-void TSpeedButton::Click() { RunHandler(OnClick); }
+void TSpeedButton::Click() {
+    RunHandler(OnClick);
+}
 
 void TSpeedButton::SetDown(bool down) {
     if (down_ == down) return;
@@ -32,7 +34,9 @@ void TSpeedButton::mousePressEvent(QMouseEvent* event) {
 }
 
 // The second press of a double-click arrives as a double-click event; it is a press like any other.
-void TSpeedButton::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+void TSpeedButton::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
+}
 
 void TSpeedButton::mouseMoveEvent(QMouseEvent* event) {
     if (held_) SetDown(rect().contains(event->position().toPoint()));
@@ -51,7 +55,6 @@ void TSpeedButton::paintEvent(QPaintEvent*) {
     QStyleOptionButton option;
     option.initFrom(this);
     option.state |= down_ ? QStyle::State_Sunken : QStyle::State_Raised;
-    if (!down_) option.state &= ~QStyle::State_Sunken;
     option.text = caption_;
     option.fontMetrics = QFontMetrics(font());
     painter.setFont(font());

@@ -8,7 +8,8 @@ int ScriptedRandom::Draw(int bound) {
     const int value = draws_.front();
     draws_.pop_front();
     if (value < 0 || value >= bound) {
-        throw std::logic_error("scripted draw " + std::to_string(value) + " is outside bound " + std::to_string(bound));
+        throw std::logic_error("scripted draw " + std::to_string(value) + " is outside bound " +
+                               std::to_string(bound));
     }
     return value;
 }

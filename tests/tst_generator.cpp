@@ -15,7 +15,7 @@ Q_DECLARE_METATYPE(std::vector<int>)
 class TestGenerator : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void problemLine_data();
     void problemLine();
     void drawsFourNumbersWithBoundsInOrder();
@@ -35,22 +35,22 @@ void TestGenerator::problemLine_data() {
                                    << std::string("40,71");
     QTest::newRow("factor first") << std::vector{13, 57, 2, 1} << std::string("3") << std::string("13,57 = ")
                                   << std::string("40,71");
-    QTest::newRow("whole part 0 keeps its zero") << std::vector{0, 57, 0, 0} << std::string("0,57")
-                                                 << std::string("1 = ") << std::string("0,57");
-    QTest::newRow("fraction field 0") << std::vector{7, 0, 2, 0} << std::string("7,0") << std::string("3 = ")
-                                      << std::string("21");
-    QTest::newRow("fraction field 5 is five tenths") << std::vector{13, 5, 1, 0} << std::string("13,5")
-                                                     << std::string("2 = ") << std::string("27");
-    QTest::newRow("fraction field 10 is one tenth") << std::vector{13, 10, 2, 0} << std::string("13,10")
-                                                    << std::string("3 = ") << std::string("39,3");
-    QTest::newRow("fraction field 30 keeps its zero") << std::vector{4, 30, 1, 0} << std::string("4,30")
-                                                      << std::string("2 = ") << std::string("8,6");
-    QTest::newRow("factor 10 first") << std::vector{3, 25, 9, 1} << std::string("10") << std::string("3,25 = ")
-                                     << std::string("32,5");
-    QTest::newRow("0 and 0 give 0,1, never 0,0") << std::vector{0, 0, 2, 0} << std::string("0,1")
-                                                 << std::string("3 = ") << std::string("0,3");
-    QTest::newRow("largest operands") << std::vector{19, 99, 9, 0} << std::string("19,99")
-                                      << std::string("10 = ") << std::string("199,9");
+    QTest::newRow("whole part 0 keeps its zero")
+        << std::vector{0, 57, 0, 0} << std::string("0,57") << std::string("1 = ") << std::string("0,57");
+    QTest::newRow("fraction field 0")
+        << std::vector{7, 0, 2, 0} << std::string("7,0") << std::string("3 = ") << std::string("21");
+    QTest::newRow("fraction field 5 is five tenths")
+        << std::vector{13, 5, 1, 0} << std::string("13,5") << std::string("2 = ") << std::string("27");
+    QTest::newRow("fraction field 10 is one tenth")
+        << std::vector{13, 10, 2, 0} << std::string("13,10") << std::string("3 = ") << std::string("39,3");
+    QTest::newRow("fraction field 30 keeps its zero")
+        << std::vector{4, 30, 1, 0} << std::string("4,30") << std::string("2 = ") << std::string("8,6");
+    QTest::newRow("factor 10 first") << std::vector{3, 25, 9, 1} << std::string("10")
+                                     << std::string("3,25 = ") << std::string("32,5");
+    QTest::newRow("0 and 0 give 0,1, never 0,0")
+        << std::vector{0, 0, 2, 0} << std::string("0,1") << std::string("3 = ") << std::string("0,3");
+    QTest::newRow("largest operands")
+        << std::vector{19, 99, 9, 0} << std::string("19,99") << std::string("10 = ") << std::string("199,9");
 }
 
 void TestGenerator::problemLine() {
@@ -98,7 +98,8 @@ void TestGenerator::chainsLabelsFromTheirWidths() {
     // The next, shorter problem moves the answer back left.
     random.Push({3, 0, 0, 1});
     exercise::NewProblem(display, random, problem);
-    QCOMPARE(display.left(Field::L_otv), 20 + FakeDisplay::Measure("1") + signWidth + FakeDisplay::Measure("3,0 = "));
+    QCOMPARE(display.left(Field::L_otv),
+             20 + FakeDisplay::Measure("1") + signWidth + FakeDisplay::Measure("3,0 = "));
 }
 
 void TestGenerator::blanksVerdictThenAnswerAfterPlacingIt() {

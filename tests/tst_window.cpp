@@ -20,14 +20,16 @@ std::unique_ptr<TForm1> CreateWindow(std::vector<int> draws) {
     return form;
 }
 
-void Click(forms::TSpeedButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+void Click(forms::TSpeedButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
 
 }  // namespace
 
 class TestWindow : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void creationShowsAFreshProblem();
     void windowShapeAndPlace();
     void storedGeometry_data();
@@ -71,10 +73,12 @@ void TestWindow::windowShapeAndPlace() {
     QCOMPARE(form->windowTitle(), QString("tst_window"));
     QCOMPARE(form->Caption(), QString("Form1"));
     const QRegion mask = form->mask();
-    for (const QPoint corner : {QPoint(0, 0), QPoint(392, 0), QPoint(0, 611), QPoint(392, 611), QPoint(2, 2)}) {
+    for (const QPoint corner :
+         {QPoint(0, 0), QPoint(392, 0), QPoint(0, 611), QPoint(392, 611), QPoint(2, 2)}) {
         QVERIFY2(!mask.contains(corner), qPrintable(QString("%1,%2").arg(corner.x()).arg(corner.y())));
     }
-    for (const QPoint inside : {QPoint(6, 6), QPoint(196, 0), QPoint(0, 306), QPoint(392, 306), QPoint(196, 611)}) {
+    for (const QPoint inside :
+         {QPoint(6, 6), QPoint(196, 0), QPoint(0, 306), QPoint(392, 306), QPoint(196, 611)}) {
         QVERIFY2(mask.contains(inside), qPrintable(QString("%1,%2").arg(inside.x()).arg(inside.y())));
     }
 }
@@ -88,11 +92,13 @@ void TestWindow::storedGeometry_data() {
         if (spec.kind == forms::ControlKind::Component || !spec.parent.empty()) continue;
         const bool measured = spec.kind == forms::ControlKind::Label && spec.autoSize;
         // Where the free font matches the original metrics the stored width is reproduced exactly.
-        const bool exactWidth = spec.name == "L_pr1" || spec.name == "L_pr2" || spec.name == "Lbl_z" ||
-                                spec.name == "Label7";
+        const bool exactWidth =
+            spec.name == "L_pr1" || spec.name == "L_pr2" || spec.name == "Lbl_z" || spec.name == "Label7";
         QTest::newRow(spec.name.data()) << QString::fromUtf8(spec.name.data(), qsizetype(spec.name.size()))
                                         << QRect(spec.left, spec.top, spec.width, spec.height)
-                                        << (measured && !exactWidth ? 2 : measured ? -1 : 0);
+                                        << (measured && !exactWidth ? 2
+                                            : measured              ? -1
+                                                                    : 0);
     }
 }
 
@@ -189,9 +195,8 @@ void TestWindow::keypadButtonsReachTheirHandlers_data() {
     QTest::addColumn<QStringList>("buttons");
     QTest::addColumn<QString>("answer");
     QTest::newRow("digits and comma") << QStringList{"SB4", "SB0", "SB_zpt", "SB7", "SB1"} << "40,71";
-    QTest::newRow("every digit once") << QStringList{"SB1", "SB2", "SB3", "SB4", "SB5", "SB6", "SB7", "SB8",
-                                                     "SB9", "SB0"}
-                                      << "1234567890";
+    QTest::newRow("every digit once")
+        << QStringList{"SB1", "SB2", "SB3", "SB4", "SB5", "SB6", "SB7", "SB8", "SB9", "SB0"} << "1234567890";
     QTest::newRow("delete") << QStringList{"SB9", "SB8", "SB_bs"} << "9";
 }
 
@@ -209,7 +214,8 @@ void TestWindow::checkButtonShowsTheVerdict_data() {
     QTest::addColumn<QStringList>("buttons");
     QTest::addColumn<QString>("verdict");
     QTest::addColumn<QColor>("color");
-    QTest::newRow("right") << QStringList{"SB4", "SB0", "SB_zpt", "SB7", "SB1"} << "верно" << QColor(0, 128, 0);
+    QTest::newRow("right") << QStringList{"SB4", "SB0", "SB_zpt", "SB7", "SB1"} << "верно"
+                           << QColor(0, 128, 0);
     QTest::newRow("extra zero") << QStringList{"SB4", "SB0", "SB_zpt", "SB7", "SB1", "SB0"} << "ошибка"
                                 << QColor(255, 0, 0);
     QTest::newRow("empty") << QStringList{} << "ошибка" << QColor(255, 0, 0);
