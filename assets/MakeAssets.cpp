@@ -1,0 +1,189 @@
+// Paints the pictures the program embeds: the window's background card and the application icon.
+// The build compiles this tool but never runs it; the committed files are what the program ships.
+// Usage: umn_make_assets CARD.jpg ICON.png [JPEG-QUALITY]
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+#include <QPainterPath>
+#include <array>
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+// The quality that brings the card to about 9.5 KB with libjpeg-turbo's standard tables.
+constexpr int kCardQuality = 65;
+
+const QColor kBackdrop(240, 244, 250);
+const QColor kFrameBlue(85, 143, 212);
+
+// Radii of the four corners, at the outer edge of a frame line.
+struct Corners {
+    double topLeft, topRight, bottomRight, bottomLeft;
+};
+
+// A box whose corners are quarter ellipses, each with its own radii.
+QPainterPath RoundedBox(const QRectF& box, QSizeF topLeft, QSizeF topRight, QSizeF bottomRight,
+                        QSizeF bottomLeft) {
+    QPainterPath path;
+    path.moveTo(box.left() + topLeft.width(), box.top());
+    path.lineTo(box.right() - topRight.width(), box.top());
+    path.arcTo(
+        QRectF(box.right() - 2 * topRight.width(), box.top(), 2 * topRight.width(), 2 * topRight.height()),
+        90, -90);
+    path.lineTo(box.right(), box.bottom() - bottomRight.height());
+    path.arcTo(QRectF(box.right() - 2 * bottomRight.width(), box.bottom() - 2 * bottomRight.height(),
+                      2 * bottomRight.width(), 2 * bottomRight.height()),
+               0, -90);
+    path.lineTo(box.left() + bottomLeft.width(), box.bottom());
+    path.arcTo(QRectF(box.left(), box.bottom() - 2 * bottomLeft.height(), 2 * bottomLeft.width(),
+                      2 * bottomLeft.height()),
+               270, -90);
+    path.lineTo(box.left(), box.top() + topLeft.height());
+    path.arcTo(QRectF(box.left(), box.top(), 2 * topLeft.width(), 2 * topLeft.height()), 180, -90);
+    path.closeSubpath();
+    return path;
+}
+
+QPainterPath RoundedBox(const QRectF& box, const Corners& r) {
+    return RoundedBox(box, {r.topLeft, r.topLeft}, {r.topRight, r.topRight}, {r.bottomRight, r.bottomRight},
+                      {r.bottomLeft, r.bottomLeft});
+}
+
+// A frame line lying inside box: `width` thick on three sides, `bottom` thick at the bottom. Its
+// inner edge runs parallel to the outer one, so a corner's inner radii are the outer radius less
+// the thickness of the sides that meet there.
+QPainterPath FrameLine(const QRectF& box, const Corners& r, double width, double bottom) {
+    const QRectF inner = box.adjusted(width, width, -width, -bottom);
+    QPainterPath line = RoundedBox(box, r);
+    line.addPath(RoundedBox(
+        inner, {r.topLeft - width, r.topLeft - width}, {r.topRight - width, r.topRight - width},
+        {r.bottomRight - width, r.bottomRight - bottom}, {r.bottomLeft - width, r.bottomLeft - bottom}));
+    line.setFillRule(Qt::OddEvenFill);
+    return line;
+}
+
+QImage PaintCard() {
+    const QRectF card(0, 0, 393, 612);
+    const Corners outer{17, 17, 16.5, 22};
+    QImage image(card.size().toSize(), QImage::Format_RGB32);
+    image.fill(kBackdrop);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(RoundedBox(card, outer), Qt::white);
+    painter.fillPath(FrameLine(card, outer, 3, 2.75), kFrameBlue);
+    // The inner line shares the outer one's top edge, so the top shows a single line.
+    painter.fillPath(FrameLine(QRectF(4, 0, 383, 608), {17.5, 17, 16.5, 12}, 3, 2.75), kFrameBlue);
+    return image;
+}
+
+QColor Mix(const QColor& a, const QColor& b, double share) {
+    auto channel = [share](int x, int y) { return int(x + (y - x) * share + 0.5); };
+    return QColor(channel(a.red(), b.red()), channel(a.green(), b.green()), channel(a.blue(), b.blue()),
+                  channel(a.alpha(), b.alpha()));
+}
+
+// Transparent, the card's white and blue, the digits' navy and the sign's red, and the blends their
+// anti-aliased edges need: sixteen colours in all.
+QList<QRgb> IconPalette() {
+    const QColor navy(25, 45, 95);
+    const QColor red(200, 30, 30);
+    const QColor clear(kFrameBlue.red(), kFrameBlue.green(), kFrameBlue.blue(), 0);
+    QList<QRgb> palette{qRgba(0, 0, 0, 0), qRgb(255, 255, 255), kFrameBlue.rgba(), navy.rgba(), red.rgba()};
+    for (const double share : {0.25, 0.5, 0.75}) {
+        palette << Mix(Qt::white, kFrameBlue, share).rgba() << Mix(Qt::white, navy, share).rgba()
+                << Mix(Qt::white, red, share).rgba();
+    }
+    palette << Mix(clear, kFrameBlue, 0.5).rgba() << Mix(Qt::white, navy, 0.9).rgba();
+    return palette;
+}
+
+// Nearest by premultiplied RGBA, so every fully transparent shade lands on the transparent entry.
+int Nearest(const QList<QRgb>& palette, QRgb pixel) {
+    const QRgb p = qPremultiply(pixel);
+    int best = 0;
+    int bestDistance = std::numeric_limits<int>::max();
+    for (int i = 0; i < palette.size(); ++i) {
+        const QRgb c = qPremultiply(palette[i]);
+        const int dr = qRed(p) - qRed(c), dg = qGreen(p) - qGreen(c), db = qBlue(p) - qBlue(c);
+        const int da = qAlpha(p) - qAlpha(c);
+        const int distance = dr * dr + dg * dg + db * db + da * da;
+        if (distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+// A white card in the window's blue frame with a red multiplication sign over "0,5" in navy, drawn
+// as strokes rather than with a font so it comes out the same on every machine.
+QImage PaintIcon() {
+    constexpr int kSide = 32;
+    QImage image(kSide, kSide, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF card(0, 0, kSide, kSide);
+        painter.fillPath(RoundedBox(card, {6, 6, 6, 6}), Qt::white);
+        painter.fillPath(FrameLine(card, {6, 6, 6, 6}, 2, 2), kFrameBlue);
+
+        QPen sign(QColor(200, 30, 30), 2.6, Qt::SolidLine, Qt::RoundCap);
+        painter.setPen(sign);
+        painter.drawLine(QPointF(11.5, 5.5), QPointF(20.5, 14.5));
+        painter.drawLine(QPointF(20.5, 5.5), QPointF(11.5, 14.5));
+
+        QPen digits(QColor(25, 45, 95), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        painter.setPen(digits);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QRectF(5, 17.5, 6, 9.5));
+        QPainterPath five;
+        five.moveTo(26.5, 17.5);
+        five.lineTo(21.5, 17.5);
+        five.lineTo(21, 21.5);
+        five.cubicTo(23.5, 20.2, 27, 21, 27, 24.2);
+        five.cubicTo(27, 27.6, 22.8, 28.2, 20.5, 26.6);
+        painter.drawPath(five);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(25, 45, 95));
+        painter.drawEllipse(QPointF(15.8, 26.2), 1.4, 1.4);
+        painter.setPen(digits);
+        painter.drawLine(QPointF(16.4, 26.8), QPointF(14.8, 29.4));
+    }
+
+    const QList<QRgb> palette = IconPalette();
+    QImage indexed(image.size(), QImage::Format_Indexed8);
+    indexed.setColorTable(palette);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            indexed.setPixel(x, y, uint(Nearest(palette, image.pixel(x, y))));
+    }
+    return indexed;
+}
+
+bool Save(const QImage& image, const QString& path, const char* format, int quality) {
+    QImageWriter writer(path, format);
+    writer.setQuality(quality);
+    if (writer.write(image)) return true;
+    std::fprintf(stderr, "umn_make_assets: %s: %s\n", qPrintable(path), qPrintable(writer.errorString()));
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() < 3 || args.size() > 4) {
+        std::fprintf(stderr, "usage: umn_make_assets CARD.jpg ICON.png [JPEG-QUALITY]\n");
+        return 2;
+    }
+    const int quality = args.size() == 4 ? args[3].toInt() : kCardQuality;
+    if (!Save(PaintCard(), args[1], "jpeg", quality)) return 1;
+    if (!Save(PaintIcon(), args[2], "png", -1)) return 1;
+    return 0;
+}
