@@ -1,10 +1,20 @@
 #include "Unit1/Unit1.h"
 
+#include <QDesktopServices>
+#include <QUrl>
+
 #include "Unit1/Unit1Layout.h"
 #include "exercise/Check.h"
 #include "exercise/Keypad.h"
 
 TForm1* Form1 = nullptr;
+
+namespace {
+
+// The program's home page: a fixed address, nothing from outside goes into it.
+constexpr char kHomePage[] = "https://melisota.ru/umnozhenie/";
+
+}  // namespace
 
 TForm1::TForm1(std::unique_ptr<exercise::RandomSource> random)
     : random_(random ? std::move(random) : std::make_unique<exercise::ClockRandom>()) {
@@ -58,6 +68,9 @@ TForm1::TForm1(std::unique_ptr<exercise::RandomSource> random)
     Bind(L_pr2, "L_pr2");
     Bind(Label2, "Label2");
     Bind(GB_spr, "GB_spr");
+    Bind(Label5, "Label5");
+    Bind(Shape8, "Shape8");
+    Bind(Label6, "Label6");
     Bind(XPManifest1, "XPManifest1");
 }
 
@@ -98,6 +111,13 @@ void TForm1::SB8Click() { DigitClick(*SB8); }
 void TForm1::SB9Click() { DigitClick(*SB9); }
 void TForm1::SB_zptClick() { exercise::TypeComma(*this, SB_zpt->Caption().toStdString()); }
 void TForm1::SB_bsClick() { exercise::DeleteLast(*this); }
+
+void TForm1::Shape5MouseDown() { Close(); }
+
+void TForm1::Shape6MouseDown() { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kHomePage))); }
+
+// The help panel is stored collapsed; this opens it to its full width.
+void TForm1::Shape7MouseDown() { GB_spr->SetWidth(343); }
 
 forms::TLabel& TForm1::Label(exercise::Field field) const {
     switch (field) {

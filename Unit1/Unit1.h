@@ -46,6 +46,9 @@ public:
     forms::TLabel* L_pr2 = nullptr;
     forms::TLabel* Label2 = nullptr;
     forms::TGroupBox* GB_spr = nullptr;
+    forms::TLabel* Label5 = nullptr;
+    forms::TShape* Shape8 = nullptr;
+    forms::TLabel* Label6 = nullptr;
     forms::TXPManifest* XPManifest1 = nullptr;
 
     void FormCreate();
@@ -65,6 +68,10 @@ public:
     void SB9Click();
     void SB_zptClick();
     void SB_bsClick();
+    // Mouse-down actions that no control of the layout is wired to.
+    void Shape5MouseDown();
+    void Shape6MouseDown();
+    void Shape7MouseDown();
 
     const exercise::CurrentProblem& Problem() const { return problem_; }
 

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "assets/Assets.h"
+
 using forms::Alignment;
 using forms::ControlKind;
 using forms::ControlSpec;
@@ -13,6 +15,14 @@ namespace {
 constexpr FontSpec kProblemFont{"Times New Roman", 37};
 constexpr FontSpec kCommandFont{"Arial", 19};
 constexpr FontSpec kDigitFont{"Arial", 24};
+constexpr FontSpec kHelpFont{"Arial Unicode MS", 19};
+
+constexpr std::string_view kHelpText =
+    "Выбор заданий производится с помощью кнопки \"задание\".\r\n"
+    "Ввод ответа производится с помощью цифровых кнопок.\r\n"
+    "Проверить ответ можно с помощью кнопки \"проверка\".\r\n"
+    "Исправить ответ можно  с помощью кнопки \"<<\".\r\n"
+    "Ссылка \"ЖЮ\" отправляет нас на сайт \"Мелисота\".";
 
 constexpr ControlSpec Button(std::string_view name, int left, int top, int width, std::string_view caption,
                              FontSpec font, std::string_view onClick) {
@@ -26,7 +36,8 @@ constexpr ControlSpec Digit(std::string_view name, int left, int top, std::strin
 }
 
 constexpr std::array kControls{
-    ControlSpec{.name = "Image1", .kind = ControlKind::Image, .width = 393, .height = 612},
+    ControlSpec{.name = "Image1", .kind = ControlKind::Image, .width = 393, .height = 612,
+                .picture = assets::kCard},
     ControlSpec{.name = "L_otv", .left = 256, .top = 125, .width = 87, .height = 42, .caption = "L_otv",
                 .font = kProblemFont},
     ControlSpec{.name = "L_pr1", .left = 20, .top = 125, .width = 90, .height = 42, .caption = "L_pr1",
@@ -67,6 +78,14 @@ constexpr std::array kControls{
     ControlSpec{.name = "GB_spr", .kind = ControlKind::GroupBox, .left = 35, .top = 216, .width = 0,
                 .height = 384, .caption = "справка", .font = {"Arial Unicode MS", 21, forms::clOlive},
                 .color = forms::clWhite},
+    ControlSpec{.name = "Label5", .left = 248, .top = 344, .width = 81, .height = 33, .caption = "закрыть",
+                .font = kHelpFont, .parent = "GB_spr", .autoSize = false, .alignment = Alignment::Center},
+    ControlSpec{.name = "Shape8", .kind = ControlKind::Shape, .left = 248, .top = 338, .width = 83,
+                .height = 40, .parent = "GB_spr", .pen = forms::clSilver, .cornerDiameter = 10,
+                .handCursor = true},
+    ControlSpec{.name = "Label6", .left = 8, .top = 40, .width = 280, .height = 242, .caption = kHelpText,
+                .font = {"Arial Unicode MS", 19, forms::clOlive}, .parent = "GB_spr",
+                .transparency = Transparency::FollowStyle, .wordWrap = true},
     ControlSpec{.name = "XPManifest1", .kind = ControlKind::Component},
 };
 
