@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "Unit1/Unit1.h"
+#include "assets/Assets.h"
 #include "forms/Application.h"
 
 int main(int argc, char** argv) {
@@ -10,6 +11,9 @@ int main(int argc, char** argv) {
     }
     forms::TApplication application(argc, argv);
     forms::Application->Initialize();
+    forms::Application->SetIcon(assets::ApplicationIcon());
+    // Lets the desktop match the running window to the installed entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("umnozhenie"));
     forms::Application->CreateForm(Form1);
     return forms::Application->Run();
 }

@@ -42,6 +42,8 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize() {}
 
+void TApplication::SetIcon(const QIcon& icon) { QApplication::setWindowIcon(icon); }
+
 int TApplication::Run() { return QApplication::exec(); }
 
 QString TApplication::Title() const { return TitleFromExecutable(QCoreApplication::applicationFilePath()); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QIcon>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -23,6 +24,8 @@ public:
     TApplication& operator=(const TApplication&) = delete;
 
     void Initialize();
+    // The icon of every window of the program and of its taskbar entry.
+    void SetIcon(const QIcon& icon);
 
     // Creates a form into reference, runs its creation handler and shows it if its layout says so.
     // The first form created is the main form: closing it ends Run().
