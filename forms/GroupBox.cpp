@@ -24,6 +24,8 @@ void TGroupBox::paintEvent(QPaintEvent*) {
     option.initFrom(this);
     option.text = caption_;
     option.textColor = Font().Color.ToQColor();
+    // Fusion draws the caption in the palette's window text and ignores textColor.
+    option.palette.setColor(QPalette::WindowText, option.textColor);
     option.textAlignment = Qt::AlignLeft;
     option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
     option.lineWidth = 1;
