@@ -1,0 +1,367 @@
+#include "XSession.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QStandardPaths>
+#include <QTest>
+#include <cerrno>
+#include <stdexcept>
+#include <string>
+
+// After every Qt header: Xlib's macros would break them.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+namespace e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Xlib's default handler ends the process, and a window can vanish between listing and asking.
+int IgnoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+std::string ReadAll(int fd) {
+    std::string text;
+    char buffer[512];
+    for (off_t at = 0;;) {
+        const ssize_t got = pread(fd, buffer, sizeof buffer, at);
+        if (got <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(got));
+        at += got;
+    }
+    return text;
+}
+
+// Reads the display number Xvfb writes once it accepts connections; empty if it exits first.
+std::string AwaitDisplayNumber(int fd) {
+    const auto deadline = Clock::now() + kPatience;
+    std::string line;
+    while (Clock::now() < deadline) {
+        pollfd readable{fd, POLLIN, 0};
+        const int left = static_cast<int>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+        const int ready = poll(&readable, 1, std::max(left, 1));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) break;
+        char c = 0;
+        const ssize_t got = read(fd, &c, 1);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return {};
+        if (c == '\n') return line;
+        line += c;
+    }
+    return {};
+}
+
+// Waits a bounded time for the child to end; true once it is reaped.
+bool Reap(pid_t pid, std::chrono::milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    do {
+        const pid_t done = waitpid(pid, nullptr, WNOHANG);
+        if (done == pid || (done < 0 && errno == ECHILD)) return true;
+        usleep(5000);
+    } while (Clock::now() < deadline);
+    return false;
+}
+
+void Stop(pid_t pid) {
+    kill(pid, SIGTERM);
+    if (Reap(pid, kPatience)) return;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+int MaskShift(unsigned long mask) {
+    int shift = 0;
+    while (mask != 0 && (mask & 1) == 0) {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+
+}  // namespace
+
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    for (;;) {
+        if (condition()) return true;
+        if (Clock::now() >= deadline) return false;
+        QTest::qWait(2);
+    }
+}
+
+XSession::XSession() {
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty()) throw std::runtime_error("Xvfb is not on PATH (Debian package xvfb)");
+
+    // Everything the child needs is prepared before fork: after it, only async-signal-safe calls.
+    const std::string path = xvfb.toStdString();
+    char logName[] = "/tmp/umn-e2e-xvfb-XXXXXX";
+    const int log = mkostemp(logName, O_CLOEXEC);
+    if (log < 0) throw std::runtime_error("cannot create a log file for Xvfb");
+    unlink(logName);
+    int ready[2];
+    if (pipe2(ready, O_CLOEXEC) != 0) {
+        close(log);
+        throw std::runtime_error("cannot create a pipe for Xvfb");
+    }
+    std::string fd = std::to_string(ready[1]);
+    std::string argv0 = "Xvfb", displayfd = "-displayfd", screenFlag = "-screen", screenNumber = "0",
+                screenSize = "1024x768x24", nolisten = "-nolisten", tcp = "tcp";
+    char* argv[] = {argv0.data(),      displayfd.data(),    fd.data(),
+                    screenFlag.data(), screenNumber.data(), screenSize.data(),
+                    nolisten.data(),   tcp.data(),          nullptr};
+    const pid_t parent = getpid();
+
+    server_ = fork();
+    if (server_ == 0) {
+        // Should the test die without running its destructors, the server goes with it.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(127);
+        dup2(log, STDOUT_FILENO);
+        dup2(log, STDERR_FILENO);
+        fcntl(ready[1], F_SETFD, 0);
+        execv(path.c_str(), argv);
+        _exit(127);
+    }
+    close(ready[1]);
+    if (server_ < 0) {
+        close(ready[0]);
+        close(log);
+        throw std::runtime_error("cannot fork for Xvfb");
+    }
+    const std::string number = AwaitDisplayNumber(ready[0]);
+    close(ready[0]);
+    if (!number.empty()) {
+        displayName_ = QStringLiteral(":") + QString::fromStdString(number);
+        display_ = XOpenDisplay(displayName_.toLocal8Bit().constData());
+    }
+    if (display_ == nullptr) {
+        Stop(server_);
+        const std::string said = ReadAll(log);
+        close(log);
+        throw std::runtime_error("Xvfb did not come up" +
+                                 (number.empty() ? std::string() : " on :" + number) + ": " + said);
+    }
+    close(log);
+    XSetErrorHandler(IgnoreXError);
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(display_, &event, &error, &major, &minor)) {
+        XCloseDisplay(display_);
+        Stop(server_);
+        throw std::runtime_error("the X server has no XTest extension");
+    }
+}
+
+XSession::~XSession() {
+    XCloseDisplay(display_);
+    Stop(server_);
+}
+
+XWindow XSession::Root() const {
+    return DefaultRootWindow(display_);
+}
+
+void XSession::Sync() const {
+    XSync(display_, False);
+}
+
+std::vector<unsigned long> XSession::Property32(XWindow window, const char* name) const {
+    const Atom property = XInternAtom(display_, name, False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> items;
+    if (XGetWindowProperty(display_, window, property, 0, 64, False, AnyPropertyType, &type, &format, &count,
+                           &after, &data) == Success &&
+        data != nullptr) {
+        // Xlib hands 32-bit items over as longs.
+        if (format == 32) {
+            const auto* longs = reinterpret_cast<const unsigned long*>(data);
+            items.assign(longs, longs + count);
+        }
+        XFree(data);
+    }
+    return items;
+}
+
+std::vector<XWindow> XSession::MappedWindowsOf(qint64 pid) const {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    std::vector<XWindow> found;
+    if (XQueryTree(display_, Root(), &root, &parent, &children, &count) == 0) return found;
+    for (unsigned int i = 0; i < count; ++i) {
+        const auto owner = Property32(children[i], "_NET_WM_PID");
+        if (owner.size() != 1 || static_cast<qint64>(owner[0]) != pid) continue;
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display_, children[i], &attributes) != 0 &&
+            attributes.map_state == IsViewable) {
+            found.push_back(children[i]);
+        }
+    }
+    if (children != nullptr) XFree(children);
+    return found;
+}
+
+QRect XSession::Geometry(XWindow window) const {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display_, window, &attributes) == 0) return {};
+    int x = 0, y = 0;
+    Window child = 0;
+    if (!XTranslateCoordinates(display_, window, Root(), 0, 0, &x, &y, &child)) return {};
+    return {x, y, attributes.width, attributes.height};
+}
+
+XWindow XSession::CreateInputWindow(const QRect& rect, QRgb colour) {
+    XColor exact{};
+    exact.red = static_cast<unsigned short>(qRed(colour) * 257);
+    exact.green = static_cast<unsigned short>(qGreen(colour) * 257);
+    exact.blue = static_cast<unsigned short>(qBlue(colour) * 257);
+    XAllocColor(display_, DefaultColormap(display_, DefaultScreen(display_)), &exact);
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = exact.pixel;
+    attributes.override_redirect = True;
+    attributes.event_mask = ButtonPressMask;
+    const Window window =
+        XCreateWindow(display_, Root(), rect.x(), rect.y(), static_cast<unsigned>(rect.width()),
+                      static_cast<unsigned>(rect.height()), 0, CopyFromParent, InputOutput, CopyFromParent,
+                      CWBackPixel | CWOverrideRedirect | CWEventMask, &attributes);
+    XMapWindow(display_, window);
+    Sync();
+    return window;
+}
+
+std::optional<QPoint> XSession::NextButtonPress(XWindow window, std::chrono::milliseconds limit) {
+    std::optional<QPoint> press;
+    WaitUntil(
+        [&] {
+            while (XPending(display_) > 0) {
+                XEvent event{};
+                XNextEvent(display_, &event);
+                if (event.type == ButtonPress && event.xbutton.window == window) {
+                    press = QPoint(event.xbutton.x_root, event.xbutton.y_root);
+                    return true;
+                }
+            }
+            return false;
+        },
+        limit);
+    return press;
+}
+
+void XSession::DiscardEvents() {
+    XSync(display_, True);
+}
+
+void XSession::MovePointer(QPoint root) {
+    XTestFakeMotionEvent(display_, -1, root.x(), root.y(), CurrentTime);
+    Sync();
+}
+
+void XSession::PressButton(int button) {
+    XTestFakeButtonEvent(display_, static_cast<unsigned>(button), True, CurrentTime);
+    Sync();
+}
+
+void XSession::ReleaseButton(int button) {
+    XTestFakeButtonEvent(display_, static_cast<unsigned>(button), False, CurrentTime);
+    Sync();
+}
+
+void XSession::Click(QPoint root) {
+    MovePointer(root);
+    PressButton();
+    ReleaseButton();
+}
+
+void XSession::DoubleClick(QPoint root) {
+    MovePointer(root);
+    for (int i = 0; i < 2; ++i) {
+        XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+    }
+    Sync();
+}
+
+void XSession::TapKey(XKeySym keysym) {
+    const KeyCode code = XKeysymToKeycode(display_, keysym);
+    XTestFakeKeyEvent(display_, code, True, CurrentTime);
+    XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    Sync();
+}
+
+void XSession::SetInputFocus(XWindow window) {
+    XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
+    Sync();
+}
+
+XWindow XSession::Focused() const {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    return focus;
+}
+
+QImage XSession::Grab(const QRect& root) const {
+    const int screen = DefaultScreen(display_);
+    if (!QRect(0, 0, DisplayWidth(display_, screen), DisplayHeight(display_, screen)).contains(root))
+        return {};
+    XImage* shot = XGetImage(display_, Root(), root.x(), root.y(), static_cast<unsigned>(root.width()),
+                             static_cast<unsigned>(root.height()), AllPlanes, ZPixmap);
+    if (shot == nullptr) return {};
+    const int redShift = MaskShift(shot->red_mask), greenShift = MaskShift(shot->green_mask),
+              blueShift = MaskShift(shot->blue_mask);
+    QImage image(root.size(), QImage::Format_RGB32);
+    for (int y = 0; y < root.height(); ++y) {
+        for (int x = 0; x < root.width(); ++x) {
+            const unsigned long pixel = XGetPixel(shot, x, y);
+            image.setPixel(x, y,
+                           qRgb(static_cast<int>((pixel & shot->red_mask) >> redShift),
+                                static_cast<int>((pixel & shot->green_mask) >> greenShift),
+                                static_cast<int>((pixel & shot->blue_mask) >> blueShift)));
+        }
+    }
+    XDestroyImage(shot);
+    return image;
+}
+
+int CountPixels(const QImage& image, QRgb colour) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += (image.pixel(x, y) & 0xffffff) == (colour & 0xffffff);
+    }
+    return count;
+}
+
+int CountDarkPixels(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) count += qGray(image.pixel(x, y)) < 96;
+    }
+    return count;
+}
+
+QRect Extent(const QImage& image, QRgb colour) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if ((image.pixel(x, y) & 0xffffff) == (colour & 0xffffff)) box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+}  // namespace e2e

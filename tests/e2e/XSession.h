@@ -1,0 +1,88 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <vector>
+
+// Xlib's own types stay out of this header: its macros (None, Bool, KeyPress...) clash with Qt's.
+struct _XDisplay;
+
+namespace e2e {
+
+using XWindow = unsigned long;
+using XKeySym = unsigned long;
+
+// The most any single wait may take, generous enough for a sanitizer build on a loaded machine. It
+// only bounds how long a test waits for something to happen; it never measures speed.
+inline constexpr std::chrono::milliseconds kPatience{20000};
+
+// Evaluates condition until it holds or limit has passed, spinning the Qt event loop in between so
+// that a window in this very process goes on handling its input.
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = kPatience);
+
+// A private Xvfb server for one test executable, and an Xlib connection to it of the test's own:
+// real pointer and keyboard input goes in through XTest, pictures come out through XGetImage.
+class XSession {
+  public:
+    // Starts the server on a display number it picks itself, so tests may run side by side. Throws
+    // std::runtime_error, with what the server said, when it cannot.
+    XSession();
+    // Disconnects, then stops the server and reaps it.
+    ~XSession();
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
+
+    // For DISPLAY, e.g. ":3".
+    const QString& DisplayName() const { return displayName_; }
+    XWindow Root() const;
+
+    // The viewable top-level windows whose _NET_WM_PID is pid.
+    std::vector<XWindow> MappedWindowsOf(qint64 pid) const;
+    // In root coordinates; null when the window is gone.
+    QRect Geometry(XWindow window) const;
+    // A property of 32-bit items; empty when the window lacks it.
+    std::vector<unsigned long> Property32(XWindow window, const char* name) const;
+
+    // A plain window of the given colour, mapped over rect above every window created before it,
+    // that records the button presses it receives.
+    XWindow CreateInputWindow(const QRect& rect, QRgb colour);
+    // The root position of the next button press window receives, waiting at most limit.
+    std::optional<QPoint> NextButtonPress(XWindow window, std::chrono::milliseconds limit = kPatience);
+    void DiscardEvents();
+
+    void MovePointer(QPoint root);
+    void PressButton(int button = 1);
+    void ReleaseButton(int button = 1);
+    void Click(QPoint root);
+    // Both clicks go out back to back, well inside any double-click interval.
+    void DoubleClick(QPoint root);
+    void TapKey(XKeySym keysym);
+
+    void SetInputFocus(XWindow window);
+    XWindow Focused() const;
+
+    // The screen's pixels in a rectangle of root coordinates; null if it leaves the screen.
+    QImage Grab(const QRect& root) const;
+
+  private:
+    void Sync() const;
+
+    pid_t server_ = -1;
+    _XDisplay* display_ = nullptr;
+    QString displayName_;
+};
+
+int CountPixels(const QImage& image, QRgb colour);
+// Pixels dark enough to be text drawn in black, antialiased edges included.
+int CountDarkPixels(const QImage& image);
+// The bounding box of the pixels of exactly that colour; null if there are none.
+QRect Extent(const QImage& image, QRgb colour);
+
+}  // namespace e2e
