@@ -1,0 +1,326 @@
+// The trainer's window in this process on a private X server. Input reaches it only as real pointer
+// and keyboard events through the server; the test reads the labels' texts and the screen.
+#include <X11/keysym.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include "Unit1/Unit1.h"
+#include "XSession.h"
+#include "forms/Application.h"
+
+using e2e::WaitUntil;
+
+namespace {
+
+constexpr QRect kVerdictBox{128, 188, 137, 36};
+const QRgb kGreen = qRgb(0, 128, 0);
+const QRgb kRed = qRgb(255, 0, 0);
+
+// A number as the window writes it, in hundredths: "13,5" is 1350, "13,10" 1310, "7" 700.
+std::optional<long long> Hundredths(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("^(\\d+)(?:,(\\d{1,2}))?$"));
+    const auto match = number.match(text);
+    if (!match.hasMatch()) return std::nullopt;
+    const QString fraction = match.captured(2).leftJustified(2, QLatin1Char('0'));
+    return match.captured(1).toLongLong() * 100 + fraction.toLongLong();
+}
+
+// value / 10^4 in shortest form: no trailing zeros, no comma when whole.
+QString Shortest(long long tenThousandths) {
+    QString text = QString::number(tenThousandths / 10000);
+    QString fraction = QString::number(tenThousandths % 10000).rightJustified(4, QLatin1Char('0'));
+    while (fraction.endsWith(QLatin1Char('0'))) fraction.chop(1);
+    if (!fraction.isEmpty()) text += QLatin1Char(',') + fraction;
+    return text;
+}
+
+// The product of the problem the window shows, from its two labels in whichever order they hold
+// the decimal and the factor; null if they do not read as a problem.
+std::optional<QString> ExpectedAnswer() {
+    const QString first = Form1->L_pr1->Caption();
+    QString second = Form1->L_pr2->Caption();
+    if (!second.endsWith(QStringLiteral(" = "))) return std::nullopt;
+    second.chop(3);
+    const auto a = Hundredths(first), b = Hundredths(second);
+    if (!a || !b) return std::nullopt;
+    return Shortest(*a * *b);
+}
+
+int DecimalsOf(const QString& answer) {
+    const auto comma = answer.indexOf(QLatin1Char(','));
+    return comma < 0 ? 0 : static_cast<int>(answer.size() - comma - 1);
+}
+
+// The same form with another value: the last digit changed.
+QString WrongAnswer(QString answer) {
+    const QChar last = answer.back();
+    answer.back() = last == QLatin1Char('9') ? QLatin1Char('8') : QChar(last.unicode() + 1);
+    return answer;
+}
+
+// Counts the events of one type that reach a watched object, or any object if none is given.
+class EventSpy : public QObject {
+  public:
+    EventSpy(QObject* watched, QEvent::Type type, int key = 0) : type_(type), key_(key) {
+        watched->installEventFilter(this);
+    }
+    int count = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == type_ && (key_ == 0 || static_cast<QKeyEvent*>(event)->key() == key_)) ++count;
+        return false;
+    }
+
+  private:
+    QEvent::Type type_;
+    int key_;
+};
+
+}  // namespace
+
+class E2eExercise : public QObject {
+    Q_OBJECT
+  public:
+    explicit E2eExercise(e2e::XSession& x) : x_(x) {}
+
+  private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void typedAnswerFollowsProblem();
+    void doubleClickEntersDigitTwice();
+    void pressMovedOff_data();
+    void pressMovedOff();
+    void keyboardEntersNothing_data();
+    void keyboardEntersNothing();
+    void checksTypedAnswer_data();
+    void checksTypedAnswer();
+
+  private:
+    QPoint OnScreen(QPoint inWindow) const { return origin_ + inWindow; }
+    QPoint OnScreen(const QWidget& control) const {
+        return origin_ + control.mapTo(Form1, control.rect().center());
+    }
+    QRect OnScreen(const QRect& inWindow) const { return inWindow.translated(origin_); }
+    QImage Verdict() const { return x_.Grab(OnScreen(kVerdictBox)); }
+
+    // A click with the pointer, returning once the button has handled it: drawn pressed while
+    // held, released only after its handler ran.
+    [[nodiscard]] bool Click(forms::TSpeedButton& button);
+    [[nodiscard]] bool Type(const QString& answer);
+    // Draws problems until one whose product has that many decimals; returns that product.
+    std::optional<QString> ProblemWithDecimals(int decimals);
+
+    e2e::XSession& x_;
+    QPoint origin_;
+    QStringList faults_;
+};
+
+void E2eExercise::initTestCase() {
+    // A fault escaping a handler would otherwise open a modal box and stall every wait below.
+    forms::Application->OnException = [this](const QString& message) { faults_ << message; };
+    QVERIFY(QTest::qWaitForWindowExposed(Form1, static_cast<int>(e2e::kPatience.count())));
+    QVERIFY2(WaitUntil([&] { return !x_.Geometry(Form1->winId()).isNull(); }),
+             "the window is not on the server");
+    origin_ = x_.Geometry(Form1->winId()).topLeft();
+}
+
+void E2eExercise::init() {
+    QVERIFY(Click(*Form1->Sbtn_dal));
+    QVERIFY(Form1->L_otv->Caption().isEmpty());
+}
+
+void E2eExercise::cleanup() {
+    const QString faults = faults_.join(QStringLiteral("; "));
+    faults_.clear();
+    QVERIFY2(faults.isEmpty(), qPrintable(faults));
+}
+
+bool E2eExercise::Click(forms::TSpeedButton& button) {
+    x_.MovePointer(OnScreen(button));
+    x_.PressButton();
+    const bool pressed = WaitUntil([&] { return button.Down(); });
+    x_.ReleaseButton();
+    if (!pressed) qWarning("the press did not reach %s", qPrintable(button.objectName()));
+    return pressed && WaitUntil([&] { return !button.Down(); });
+}
+
+bool E2eExercise::Type(const QString& answer) {
+    for (const QChar c : answer) {
+        forms::TSpeedButton& button =
+            c == QLatin1Char(',')
+                ? *Form1->SB_zpt
+                : Form1->Component<forms::TSpeedButton>("SB" + std::string(1, char(c.unicode())));
+        if (!Click(button)) return false;
+    }
+    return true;
+}
+
+std::optional<QString> E2eExercise::ProblemWithDecimals(int decimals) {
+    // A whole product comes up about once in 32 problems; a thousand draws all but never miss it.
+    for (int draw = 0; draw < 1000; ++draw) {
+        const auto expected = ExpectedAnswer();
+        if (!expected) {
+            qWarning("the window shows no problem: «%s» «%s»", qPrintable(Form1->L_pr1->Caption()),
+                     qPrintable(Form1->L_pr2->Caption()));
+            return std::nullopt;
+        }
+        if (DecimalsOf(*expected) == decimals) return expected;
+        if (!Click(*Form1->Sbtn_dal)) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+void E2eExercise::typedAnswerFollowsProblem() {
+    const QRect before = Form1->L_otv->geometry();
+    QVERIFY(Type(QStringLiteral("12,05")));
+    QCOMPARE(Form1->L_otv->Caption(), QStringLiteral("12,05"));
+    QCOMPARE(Form1->L_otv->Left(), Form1->L_pr2->Left() + Form1->L_pr2->Width());
+    QCOMPARE(Form1->L_otv->Left(), before.left());
+
+    const QRect box = OnScreen(Form1->L_otv->geometry());
+    QVERIFY2(WaitUntil([&] { return e2e::CountDarkPixels(x_.Grab(box)) > 40; }),
+             "the answer is not on screen");
+    // The dark pixels were the answer's: they go when it is erased.
+    for (int i = 0; i < 5; ++i) QVERIFY(Click(*Form1->SB_bs));
+    QCOMPARE(Form1->L_otv->Caption(), QString());
+    QVERIFY2(WaitUntil([&] { return e2e::CountDarkPixels(x_.Grab(box)) == 0; }),
+             "the erased answer stays on screen");
+}
+
+void E2eExercise::doubleClickEntersDigitTwice() {
+    forms::TSpeedButton& seven = *Form1->SB7;
+    EventSpy doubleClicks(&seven, QEvent::MouseButtonDblClick);
+    x_.DoubleClick(OnScreen(seven));
+    QVERIFY2(WaitUntil([&] { return Form1->L_otv->Caption() == QStringLiteral("77"); }),
+             qPrintable(QStringLiteral("the answer reads «%1»").arg(Form1->L_otv->Caption())));
+    // Two plain clicks would enter 77 as well; this proves the second press came as a double-click.
+    QVERIFY(doubleClicks.count > 0);
+}
+
+void E2eExercise::pressMovedOff_data() {
+    QTest::addColumn<QList<QPoint>>("path");
+    QTest::addColumn<QString>("entered");
+    const QPoint background(300, 300);
+    const QPoint seven = Form1->SB7->geometry().center();
+    QTest::newRow("released on the background") << QList<QPoint>{background} << QString();
+    QTest::newRow("released on another digit") << QList<QPoint>{Form1->SB8->geometry().center()} << QString();
+    QTest::newRow("released outside the window") << QList<QPoint>{QPoint(-60, 260)} << QString();
+    QTest::newRow("moved off and back") << QList<QPoint>{background, seven} << QStringLiteral("7");
+}
+
+void E2eExercise::pressMovedOff() {
+    QFETCH(QList<QPoint>, path);
+    QFETCH(QString, entered);
+    forms::TSpeedButton& seven = *Form1->SB7;
+    x_.MovePointer(OnScreen(seven));
+    x_.PressButton();
+    QVERIFY2(WaitUntil([&] { return seven.Down(); }), "the press did not reach the button");
+    for (const QPoint& p : path) {
+        x_.MovePointer(OnScreen(p));
+        const bool over = seven.geometry().contains(p);
+        QVERIFY2(WaitUntil([&] { return seven.Down() == over; }), "the button does not follow the pointer");
+    }
+    x_.ReleaseButton();
+    // Input is handled in order: once a later click has typed its digit, the release has been dealt with.
+    QVERIFY(Click(*Form1->SB3));
+    QCOMPARE(Form1->L_otv->Caption(), entered + QLatin1Char('3'));
+}
+
+void E2eExercise::keyboardEntersNothing_data() {
+    QTest::addColumn<uint>("keysym");
+    QTest::addColumn<int>("qtKey");
+    QTest::newRow("digit") << uint{XK_5} << int{Qt::Key_5};
+    QTest::newRow("comma") << uint{XK_comma} << int{Qt::Key_Comma};
+    QTest::newRow("Backspace") << uint{XK_BackSpace} << int{Qt::Key_Backspace};
+    QTest::newRow("Enter") << uint{XK_Return} << int{Qt::Key_Return};
+}
+
+void E2eExercise::keyboardEntersNothing() {
+    QFETCH(uint, keysym);
+    QFETCH(int, qtKey);
+    // Something for Backspace to erase and Enter to check.
+    QVERIFY(Type(QStringLiteral("7")));
+    // Focus given explicitly, not left to follow the pointer.
+    x_.SetInputFocus(Form1->winId());
+    QVERIFY2(WaitUntil([] { return Form1->isActiveWindow(); }), "the window did not get the keyboard focus");
+    EventSpy keys(qApp, QEvent::KeyPress, qtKey);
+    x_.TapKey(keysym);
+    QVERIFY2(WaitUntil([&] { return keys.count > 0; }), "the key never reached the window");
+    QCOMPARE(Form1->L_otv->Caption(), QStringLiteral("7"));
+    QCOMPARE(Form1->L_ver->Caption(), QString());
+}
+
+void E2eExercise::checksTypedAnswer_data() {
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<bool>("right");
+    for (const auto& [decimals, kind] :
+         {std::pair{0, "whole product"}, std::pair{1, "one decimal"}, std::pair{2, "two decimals"}}) {
+        QTest::addRow("%s, right answer", kind) << decimals << true;
+        QTest::addRow("%s, wrong answer", kind) << decimals << false;
+    }
+}
+
+void E2eExercise::checksTypedAnswer() {
+    QFETCH(int, decimals);
+    QFETCH(bool, right);
+    const auto expected = ProblemWithDecimals(decimals);
+    QVERIFY2(expected, "no problem of that kind came up");
+    const QString answer = right ? *expected : WrongAnswer(*expected);
+    const QString problem = Form1->L_pr1->Caption() + Form1->Lbl_z->Caption() + Form1->L_pr2->Caption();
+    QVERIFY(Type(answer));
+    QVERIFY(Click(*Form1->SpeedButton1));
+
+    const QRgb shown = right ? kGreen : kRed;
+    const QRgb other = right ? kRed : kGreen;
+    const QString what = problem + answer;
+    QImage verdict;
+    QVERIFY2(WaitUntil([&] {
+                 verdict = Verdict();
+                 return e2e::CountPixels(verdict, shown) > 0;
+             }),
+             qPrintable(what + QStringLiteral(": no verdict in the expected colour")));
+    // The whole word, not a sliver of it clipped by too small a box.
+    const int wordWidth = QFontMetrics(Form1->L_ver->font()).horizontalAdvance(Form1->L_ver->Caption());
+    QVERIFY2(WaitUntil([&] {
+                 verdict = Verdict();
+                 return e2e::Extent(verdict, shown).width() >= wordWidth * 2 / 3;
+             }),
+             qPrintable(QStringLiteral("%1: %2 px of the verdict's %3 visible")
+                            .arg(what)
+                            .arg(e2e::Extent(verdict, shown).width())
+                            .arg(wordWidth)));
+    QCOMPARE(e2e::CountPixels(verdict, other), 0);
+}
+
+int main(int argc, char** argv) {
+    std::unique_ptr<e2e::XSession> x;
+    try {
+        x = std::make_unique<e2e::XSession>();
+    } catch (const std::exception& fault) {
+        std::fprintf(stderr, "%s\n", fault.what());
+        return 1;
+    }
+    qputenv("DISPLAY", x->DisplayName().toLocal8Bit());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QTemporaryDir runtimeDir;
+    qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
+
+    // The application goes before the server does.
+    forms::TApplication application(argc, argv);
+    forms::Application->Initialize();
+    forms::Application->CreateForm(Form1);
+    E2eExercise test(*x);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_e2e_exercise.moc"
