@@ -11,8 +11,9 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-// The program's home page: a fixed address, nothing from outside goes into it.
-constexpr char kHomePage[] = "https://melisota.ru/umnozhenie/";
+// The program's home page: a fixed address, nothing from outside goes into it. The reserved
+// .example domain stands in until the project has a public page of its own.
+constexpr char kHomePage[] = "https://umnozhenie.example/";
 
 }  // namespace
 

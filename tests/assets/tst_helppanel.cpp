@@ -132,7 +132,7 @@ void HelpPanelTest::shape6OpensHomePage() {
     QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher_, "Open");
     catcher_.opened.clear();
     Form1->Shape6MouseDown();
-    QCOMPARE(catcher_.opened, QList<QUrl>{QUrl(QStringLiteral("https://melisota.ru/umnozhenie/"))});
+    QCOMPARE(catcher_.opened, QList<QUrl>{QUrl(QStringLiteral("https://umnozhenie.example/"))});
     QVERIFY(Form1->isVisible());
 }
 
