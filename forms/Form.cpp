@@ -16,9 +16,9 @@ namespace {
 
 QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
 
-TFont FontFrom(const FontSpec& spec, const TFont& parent) {
-    if (spec.name.empty()) return parent;
-    return TFont{Text(spec.name), spec.px, spec.color, spec.bold};
+TFont FontFrom(const FontSpec& stored, const TFont& parent) {
+    if (stored.name.empty()) return parent;
+    return TFont{Text(stored.name), stored.px, stored.color, stored.bold};
 }
 
 template <class Event>
@@ -36,55 +36,55 @@ TForm::TForm() : QWidget(nullptr) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TForm::Load(const FormSpec& spec, const THandlers& handlers) {
-    setObjectName(Text(spec.name));
-    caption_ = Text(spec.caption);
-    color_ = spec.color;
-    font_ = FontFrom(spec.font, TFont{});
+void TForm::Load(const FormSpec& stored, const THandlers& handlers) {
+    setObjectName(Text(stored.name));
+    caption_ = Text(stored.caption);
+    color_ = stored.color;
+    font_ = FontFrom(stored.font, TFont{});
     setFont(font_.ToQFont());
-    if (spec.borderless) SetBorderStyleNone();
-    setFixedSize(spec.clientWidth, spec.clientHeight);
-    visible_ = spec.visible;
-    OnCreate = Resolve(handlers.notify, spec.onCreate);
-    OnKeyPress = Resolve(handlers.keyPress, spec.onKeyPress);
-    for (const ControlSpec& control : spec.controls) LoadControl(control, handlers);
+    if (stored.borderless) SetBorderStyleNone();
+    setFixedSize(stored.clientWidth, stored.clientHeight);
+    visible_ = stored.visible;
+    OnCreate = Resolve(handlers.notify, stored.onCreate);
+    OnKeyPress = Resolve(handlers.keyPress, stored.onKeyPress);
+    for (const ControlSpec& control : stored.controls) LoadControl(control, handlers);
 
-    visualStyles_ = std::any_of(spec.controls.begin(), spec.controls.end(),
+    visualStyles_ = std::any_of(stored.controls.begin(), stored.controls.end(),
                                 [](const ControlSpec& c) { return c.kind == ControlKind::Component; });
-    for (const ControlSpec& control : spec.controls) {
+    for (const ControlSpec& control : stored.controls) {
         if (control.kind == ControlKind::Label && control.transparency == Transparency::FollowStyle) {
             Component<TLabel>(control.name).SetTransparent(visualStyles_);
         }
     }
 }
 
-QWidget* TForm::ParentFor(const ControlSpec& spec) const {
-    if (spec.parent.empty()) return const_cast<TForm*>(this);
-    return &Component<TControl>(spec.parent);
+QWidget* TForm::ParentFor(const ControlSpec& stored) const {
+    if (stored.parent.empty()) return const_cast<TForm*>(this);
+    return &Component<TControl>(stored.parent);
 }
 
-void TForm::LoadControl(const ControlSpec& spec, const THandlers& handlers) {
+void TForm::LoadControl(const ControlSpec& stored, const THandlers& handlers) {
     QObject* created = nullptr;
-    if (spec.kind == ControlKind::Component) {
+    if (stored.kind == ControlKind::Component) {
         created = new TXPManifest(this);
     } else {
-        QWidget* parent = ParentFor(spec);
+        QWidget* parent = ParentFor(stored);
         const TFont parentFont = parent == this ? font_ : static_cast<TControl*>(parent)->Font();
         TControl* control = nullptr;
-        switch (spec.kind) {
+        switch (stored.kind) {
             case ControlKind::Image: {
                 auto* image = new TImage(parent);
-                if (!spec.picture.empty()) image->SetPicture(QImage(Text(spec.picture)));
+                if (!stored.picture.empty()) image->SetPicture(QImage(Text(stored.picture)));
                 control = image;
                 break;
             }
             case ControlKind::Label: {
                 auto* label = new TLabel(parent);
-                label->SetAutoSize(spec.autoSize);  // before the font, which would re-measure it
-                label->SetWordWrap(spec.wordWrap);
-                label->SetAlignment(spec.alignment);
-                label->SetColor(spec.color);
-                label->SetTransparent(spec.transparency == Transparency::Transparent);
+                label->SetAutoSize(stored.autoSize);  // before the font, which would re-measure it
+                label->SetWordWrap(stored.wordWrap);
+                label->SetAlignment(stored.alignment);
+                label->SetColor(stored.color);
+                label->SetTransparent(stored.transparency == Transparency::Transparent);
                 control = label;
                 break;
             }
@@ -93,14 +93,14 @@ void TForm::LoadControl(const ControlSpec& spec, const THandlers& handlers) {
                 break;
             case ControlKind::Shape: {
                 auto* shape = new TShape(parent);
-                shape->SetPen(spec.pen);
-                shape->SetCornerDiameter(spec.cornerDiameter);
+                shape->SetPen(stored.pen);
+                shape->SetCornerDiameter(stored.cornerDiameter);
                 control = shape;
                 break;
             }
             case ControlKind::GroupBox: {
                 auto* box = new TGroupBox(parent);
-                box->SetColor(spec.color);
+                box->SetColor(stored.color);
                 control = box;
                 break;
             }
@@ -108,22 +108,22 @@ void TForm::LoadControl(const ControlSpec& spec, const THandlers& handlers) {
                 break;
         }
         // Stored bounds first: an auto-sizing control then measures from its stored place.
-        control->SetBounds(spec.left, spec.top, spec.width, spec.height);
-        control->SetFont(FontFrom(spec.font, parentFont));
-        if (spec.handCursor) control->setCursor(Qt::PointingHandCursor);
-        control->OnClick = Resolve(handlers.notify, spec.onClick);
+        control->SetBounds(stored.left, stored.top, stored.width, stored.height);
+        control->SetFont(FontFrom(stored.font, parentFont));
+        if (stored.handCursor) control->setCursor(Qt::PointingHandCursor);
+        control->OnClick = Resolve(handlers.notify, stored.onClick);
         if (auto* label = qobject_cast<TLabel*>(control)) {
-            label->SetCaption(Text(spec.caption));
+            label->SetCaption(Text(stored.caption));
         } else if (auto* button = qobject_cast<TSpeedButton*>(control)) {
-            button->SetCaption(Text(spec.caption));
+            button->SetCaption(Text(stored.caption));
         } else if (auto* box = qobject_cast<TGroupBox*>(control)) {
-            box->SetCaption(Text(spec.caption));
+            box->SetCaption(Text(stored.caption));
         } else if (auto* image = qobject_cast<TImage*>(control)) {
-            image->SetAutoSize(spec.autoSize);
+            image->SetAutoSize(stored.autoSize);
         }
         created = control;
     }
-    created->setObjectName(Text(spec.name));
+    created->setObjectName(Text(stored.name));
     components_.insert(created->objectName(), created);
 }
 

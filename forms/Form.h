@@ -43,7 +43,7 @@ class TForm : public QWidget {
 public:
     TForm();
 
-    void Load(const FormSpec& spec, const THandlers& handlers);
+    void Load(const FormSpec& stored, const THandlers& handlers);
 
     template <class T>
     T& Component(std::string_view name) const {
@@ -83,8 +83,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QWidget* ParentFor(const ControlSpec& spec) const;
-    void LoadControl(const ControlSpec& spec, const THandlers& handlers);
+    QWidget* ParentFor(const ControlSpec& stored) const;
+    void LoadControl(const ControlSpec& stored, const THandlers& handlers);
 
     QHash<QString, QObject*> components_;
     QString caption_;

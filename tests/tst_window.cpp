@@ -88,14 +88,14 @@ void TestWindow::storedGeometry_data() {
     QTest::addColumn<QRect>("bounds");
     QTest::addColumn<int>("sizeTolerance");  // auto-sized labels take the free fonts' own metrics
 
-    for (const forms::ControlSpec& spec : Form1Layout().controls) {
-        if (spec.kind == forms::ControlKind::Component || !spec.parent.empty()) continue;
-        const bool measured = spec.kind == forms::ControlKind::Label && spec.autoSize;
+    for (const forms::ControlSpec& stored : Form1Layout().controls) {
+        if (stored.kind == forms::ControlKind::Component || !stored.parent.empty()) continue;
+        const bool measured = stored.kind == forms::ControlKind::Label && stored.autoSize;
         // Where the free font matches the original metrics the stored width is reproduced exactly.
         const bool exactWidth =
-            spec.name == "L_pr1" || spec.name == "L_pr2" || spec.name == "Lbl_z" || spec.name == "Label7";
-        QTest::newRow(spec.name.data()) << QString::fromUtf8(spec.name.data(), qsizetype(spec.name.size()))
-                                        << QRect(spec.left, spec.top, spec.width, spec.height)
+            stored.name == "L_pr1" || stored.name == "L_pr2" || stored.name == "Lbl_z" || stored.name == "Label7";
+        QTest::newRow(stored.name.data()) << QString::fromUtf8(stored.name.data(), qsizetype(stored.name.size()))
+                                        << QRect(stored.left, stored.top, stored.width, stored.height)
                                         << (measured && !exactWidth ? 2
                                             : measured              ? -1
                                                                     : 0);
@@ -123,9 +123,9 @@ void TestWindow::storedGeometry() {
 void TestWindow::stackingOrderFollowsTheTable() {
     TForm1 form(std::make_unique<ScriptedRandom>());
     QStringList expected;
-    for (const forms::ControlSpec& spec : Form1Layout().controls) {
-        if (spec.kind != forms::ControlKind::Component && spec.parent.empty()) {
-            expected << QString::fromUtf8(spec.name.data(), qsizetype(spec.name.size()));
+    for (const forms::ControlSpec& stored : Form1Layout().controls) {
+        if (stored.kind != forms::ControlKind::Component && stored.parent.empty()) {
+            expected << QString::fromUtf8(stored.name.data(), qsizetype(stored.name.size()));
         }
     }
     QStringList actual;
