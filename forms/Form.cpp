@@ -80,7 +80,9 @@ void TForm::LoadControl(const ControlSpec& stored, const THandlers& handlers) {
             }
             case ControlKind::Label: {
                 auto* label = new TLabel(parent);
-                label->SetAutoSize(stored.autoSize);  // before the font, which would re-measure it
+                // Measured once, below, when its font and caption are in: each measurement with
+                // another font would load that font first.
+                label->SetAutoSize(false);
                 label->SetWordWrap(stored.wordWrap);
                 label->SetAlignment(stored.alignment);
                 label->SetColor(stored.color);
@@ -114,6 +116,7 @@ void TForm::LoadControl(const ControlSpec& stored, const THandlers& handlers) {
         control->OnClick = Resolve(handlers.notify, stored.onClick);
         if (auto* label = qobject_cast<TLabel*>(control)) {
             label->SetCaption(Text(stored.caption));
+            label->SetAutoSize(stored.autoSize);
         } else if (auto* button = qobject_cast<TSpeedButton*>(control)) {
             button->SetCaption(Text(stored.caption));
         } else if (auto* box = qobject_cast<TGroupBox*>(control)) {
