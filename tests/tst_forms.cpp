@@ -90,7 +90,8 @@ struct ButtonFixture {
 
 // What the error box showed, filled in by the timer that closes it.
 struct SeenBox {
-    bool seen = false;
+    bool stop = false;
+    int boxes = 0;
     bool messageBox = false;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons standardButtons;
@@ -99,34 +100,44 @@ struct SeenBox {
     QString title;
 };
 
-// Polls for the modal box a fault opens, records it and closes it, so that its exec() returns. Gives up
-// after about two seconds, so a missing box fails the test instead of hanging it.
-void CloseNextModalBox(const std::shared_ptr<SeenBox>& seen, int triesLeft = 200) {
-    QTimer::singleShot(10, [seen, triesLeft] {
+// Polls for modal boxes, records the first and closes each, so that their exec() returns and a box
+// that should not be there fails the test instead of hanging it.
+void CloseModalBoxes(const std::shared_ptr<SeenBox>& seen) {
+    QTimer::singleShot(10, [seen] {
+        if (seen->stop) return;
+        CloseModalBoxes(seen);
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr) {
-            if (triesLeft > 0) CloseNextModalBox(seen, triesLeft - 1);
-            return;
-        }
-        seen->seen = true;
+        if (modal == nullptr) return;
         auto* box = qobject_cast<QMessageBox*>(modal);
-        if (box == nullptr) {
-            modal->close();
-            return;
+        if (seen->boxes++ == 0 && box != nullptr) {
+            seen->messageBox = true;
+            seen->icon = box->icon();
+            seen->standardButtons = box->standardButtons();
+            seen->buttonCount = box->buttons().size();
+            seen->text = box->text();
+            seen->title = box->windowTitle();
         }
-        seen->messageBox = true;
-        seen->icon = box->icon();
-        seen->standardButtons = box->standardButtons();
-        seen->buttonCount = box->buttons().size();
-        seen->text = box->text();
-        seen->title = box->windowTitle();
-        if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+        QAbstractButton* ok = box != nullptr ? box->button(QMessageBox::Ok) : nullptr;
+        if (ok != nullptr) {
             ok->click();
         } else {
-            box->reject();
+            modal->close();
         }
     });
 }
+
+// Watches for as long as it lives; a later test's boxes are not its business.
+class BoxWatcher {
+  public:
+    BoxWatcher() { CloseModalBoxes(seen_); }
+    ~BoxWatcher() { seen_->stop = true; }
+    BoxWatcher(const BoxWatcher&) = delete;
+    BoxWatcher& operator=(const BoxWatcher&) = delete;
+    const SeenBox* operator->() const { return seen_.get(); }
+
+  private:
+    std::shared_ptr<SeenBox> seen_ = std::make_shared<SeenBox>();
+};
 
 constexpr forms::FontSpec kBoxFont{"Arial", 13, forms::clOlive, true};
 
@@ -362,6 +373,8 @@ void TestForms::speedButtonGestures_data() {
     QTest::newRow("press, off, back on, release") << QStringList{"press", "off", "on", "release"} << 1;
     QTest::newRow("press, off, release elsewhere") << QStringList{"press", "off", "release"} << 0;
     QTest::newRow("right-button click") << QStringList{"rpress", "rrelease"} << 0;
+    QTest::newRow("right click while held, left released off it")
+        << QStringList{"press", "rpress", "rrelease", "off", "release"} << 0;
     QTest::newRow("press elsewhere, release over it") << QStringList{"off", "press", "on", "release"} << 0;
     QTest::newRow("two clicks") << QStringList{"press", "release", "off", "on", "press", "release"} << 2;
 }
@@ -608,6 +621,7 @@ void TestForms::faultGoesToOnException() {
     };
     f.button->OnClick = fail;
     f.form.OnKeyPress = [&](char16_t&) { fail(); };
+    const BoxWatcher box;
 
     const auto act = [&] {
         if (source == "code") {
@@ -630,6 +644,7 @@ void TestForms::faultGoesToOnException() {
     act();
     QCOMPARE(calls, 2);
     QCOMPARE(messages.size(), 2);
+    QVERIFY2(box->boxes == 0, "the default error box appeared although OnException is set");
 }
 
 void TestForms::faultWithoutHandlerShowsErrorBox_data() {
@@ -647,11 +662,10 @@ void TestForms::faultWithoutHandlerShowsErrorBox() {
         if (!stdFault) throw 42;
         throw std::runtime_error("сбой");
     };
-    auto seen = std::make_shared<SeenBox>();
-    CloseNextModalBox(seen);
+    const BoxWatcher seen;
     f.Click();
 
-    QVERIFY2(seen->seen, "no modal box appeared");
+    QCOMPARE(seen->boxes, 1);
     QVERIFY2(seen->messageBox, "the modal window is not a message box");
     QCOMPARE(seen->icon, QMessageBox::Critical);
     QCOMPARE(seen->standardButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
@@ -668,6 +682,7 @@ void TestForms::faultWithoutHandlerShowsErrorBox() {
     f.button->OnClick = [&] { ++clicks; };
     f.Click();
     QCOMPARE(clicks, 1);
+    QCOMPARE(seen->boxes, 1);
 }
 
 void TestForms::formControlsInStackingOrder() {
@@ -786,16 +801,16 @@ void TestForms::layoutErrors() {
                     .parent = fault == "parent" ? "Nowhere" : "",
                     .onClick = fault == "onClick" ? "Missing" : "Known"},
     };
-    const FormSpec spec{.name = "Form1",
-                        .clientWidth = 200,
-                        .clientHeight = 200,
-                        .onCreate = fault == "onCreate" ? "Missing" : "",
-                        .onKeyPress = fault == "onKeyPress" ? "Missing" : "KnownKey",
-                        .controls = controls};
+    const FormSpec layout{.name = "Form1",
+                          .clientWidth = 200,
+                          .clientHeight = 200,
+                          .onCreate = fault == "onCreate" ? "Missing" : "",
+                          .onKeyPress = fault == "onKeyPress" ? "Missing" : "KnownKey",
+                          .controls = controls};
     TForm form;
     const forms::THandlers handlers{.notify = {{"Known", [] {}}},
                                     .keyPress = {{"KnownKey", [](char16_t&) {}}}};
-    QVERIFY_THROWS_EXCEPTION(LayoutError, form.Load(spec, handlers));
+    QVERIFY_THROWS_EXCEPTION(LayoutError, form.Load(layout, handlers));
 }
 
 void TestForms::keyPresses_data() {
