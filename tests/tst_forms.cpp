@@ -3,7 +3,6 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
-#include <QKeyEvent>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -486,7 +485,7 @@ void TestForms::shapeCornerDiameter_data() {
     QTest::newRow("361x55, not given: a quarter of 55") << QSize(361, 55) << 0 << 13;
     QTest::newRow("55x361, not given: a quarter of 55") << QSize(55, 361) << 0 << 13;
     QTest::newRow("83x40, not given") << QSize(83, 40) << 0 << 10;
-    QTest::newRow("83x40, given 10") << QSize(83, 40) << 10 << 10;
+    QTest::newRow("83x40, given 30") << QSize(83, 40) << 30 << 30;
     QTest::newRow("361x55, given 10") << QSize(361, 55) << 10 << 10;
 }
 
@@ -778,6 +777,7 @@ void TestForms::bindChecksNameAndKind() {
 
 void TestForms::layoutErrors_data() {
     QTest::addColumn<QString>("fault");
+    QTest::newRow("none: the same layout loads") << QString();
     QTest::newRow("unknown click handler") << QStringLiteral("onClick");
     QTest::newRow("unknown creation handler") << QStringLiteral("onCreate");
     QTest::newRow("unknown key handler") << QStringLiteral("onKeyPress");
@@ -810,7 +810,12 @@ void TestForms::layoutErrors() {
     TForm form;
     const forms::THandlers handlers{.notify = {{"Known", [] {}}},
                                     .keyPress = {{"KnownKey", [](char16_t&) {}}}};
-    QVERIFY_THROWS_EXCEPTION(LayoutError, form.Load(layout, handlers));
+    if (fault.isEmpty()) {
+        form.Load(layout, handlers);
+        QCOMPARE(form.Component<TSpeedButton>("Go").parentWidget(), &form);
+    } else {
+        QVERIFY_THROWS_EXCEPTION(LayoutError, form.Load(layout, handlers));
+    }
 }
 
 void TestForms::keyPresses_data() {
