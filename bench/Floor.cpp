@@ -33,11 +33,16 @@ QRegion RoundedRect(int width, int height, int corner) {
     return region;
 }
 
-QLabel* Label(QWidget* parent, const char* text, int x, int y, const QFont& font) {
+// A label that takes the size of its text, or with a size given keeps that one and is never measured.
+QLabel* Label(QWidget* parent, const char* text, int x, int y, const QFont& font, QSize fixed = {}) {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
     label->setFont(font);
     label->move(x, y);
-    label->adjustSize();
+    if (fixed.isValid()) {
+        label->setFixedSize(fixed);
+    } else {
+        label->adjustSize();
+    }
     return label;
 }
 
@@ -67,14 +72,13 @@ int main(int argc, char** argv) {
     const QFont command = Font("Liberation Sans", 19);
     const QFont digit = Font("Liberation Sans", 24);
     Label(&window, "13,57", 20, 125, problem);
-    Label(&window, "3", 140, 125, problem);
+    Label(&window, "3 =", 140, 125, problem);
     Label(&window, "", 256, 125, problem);
     Label(&window, ".", 168, 98, Font("Liberation Serif", 56));
-    Label(&window, "", 128, 188, Font("Liberation Sans", 27));
+    Label(&window, "", 128, 188, Font("Liberation Sans", 27), QSize(137, 36));
     Label(&window, "выбор ответа", 18, 352, digit);
     Label(&window, "на натуральное число", 200, 56, Font("Carlito", 19));
-    QLabel* title = Label(&window, "Умножение десятичных дробей", 6, 25, digit);
-    title->setFixedSize(378, 27);
+    QLabel* title = Label(&window, "Умножение десятичных дробей", 6, 25, digit, QSize(378, 27));
     title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     title->setAutoFillBackground(true);
     QPalette palette = title->palette();
