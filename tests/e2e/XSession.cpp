@@ -295,11 +295,13 @@ void XSession::DoubleClick(QPoint root) {
     Sync();
 }
 
-void XSession::TapKey(XKeySym keysym) {
+bool XSession::TapKey(XKeySym keysym) {
     const KeyCode code = XKeysymToKeycode(display_, keysym);
+    if (code == 0) return false;
     XTestFakeKeyEvent(display_, code, True, CurrentTime);
     XTestFakeKeyEvent(display_, code, False, CurrentTime);
     Sync();
+    return true;
 }
 
 void XSession::SetInputFocus(XWindow window) {

@@ -21,7 +21,7 @@ using XKeySym = unsigned long;
 
 // The most any single wait may take, generous enough for a sanitizer build on a loaded machine. It
 // only bounds how long a test waits for something to happen; it never measures speed.
-inline constexpr std::chrono::milliseconds kPatience{20000};
+inline constexpr std::chrono::milliseconds kPatience{10000};
 
 // Evaluates condition until it holds or limit has passed, spinning the Qt event loop in between so
 // that a window in this very process goes on handling its input.
@@ -63,7 +63,8 @@ class XSession {
     void Click(QPoint root);
     // Both clicks go out back to back, well inside any double-click interval.
     void DoubleClick(QPoint root);
-    void TapKey(XKeySym keysym);
+    // False if the keyboard has no key for keysym.
+    [[nodiscard]] bool TapKey(XKeySym keysym);
 
     void SetInputFocus(XWindow window);
     XWindow Focused() const;

@@ -3,7 +3,8 @@
 #include <X11/keysym.h>
 
 #include <QApplication>
-#include <QMouseEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -65,7 +66,8 @@ QString WrongAnswer(QString answer) {
     return answer;
 }
 
-// Counts the events of one type that reach a watched object, or any object if none is given.
+// Counts the events of one type, and of one key if given, that pass the watched object's filter:
+// installed on the application, that is every such event for any object.
 class EventSpy : public QObject {
   public:
     EventSpy(QObject* watched, QEvent::Type type, int key = 0) : type_(type), key_(key) {
@@ -201,8 +203,8 @@ void E2eExercise::doubleClickEntersDigitTwice() {
     forms::TSpeedButton& seven = *Form1->SB7;
     EventSpy doubleClicks(&seven, QEvent::MouseButtonDblClick);
     x_.DoubleClick(OnScreen(seven));
-    QVERIFY2(WaitUntil([&] { return Form1->L_otv->Caption() == QStringLiteral("77"); }),
-             qPrintable(QStringLiteral("the answer reads «%1»").arg(Form1->L_otv->Caption())));
+    const bool twice = WaitUntil([&] { return Form1->L_otv->Caption() == QStringLiteral("77"); });
+    QVERIFY2(twice, qPrintable(QStringLiteral("the answer reads «%1»").arg(Form1->L_otv->Caption())));
     // Two plain clicks would enter 77 as well; this proves the second press came as a double-click.
     QVERIFY(doubleClicks.count > 0);
 }
@@ -254,7 +256,7 @@ void E2eExercise::keyboardEntersNothing() {
     x_.SetInputFocus(Form1->winId());
     QVERIFY2(WaitUntil([] { return Form1->isActiveWindow(); }), "the window did not get the keyboard focus");
     EventSpy keys(qApp, QEvent::KeyPress, qtKey);
-    x_.TapKey(keysym);
+    QVERIFY(x_.TapKey(keysym));
     QVERIFY2(WaitUntil([&] { return keys.count > 0; }), "the key never reached the window");
     QCOMPARE(Form1->L_otv->Caption(), QStringLiteral("7"));
     QCOMPARE(Form1->L_ver->Caption(), QString());
@@ -291,15 +293,20 @@ void E2eExercise::checksTypedAnswer() {
              qPrintable(what + QStringLiteral(": no verdict in the expected colour")));
     // The whole word, not a sliver of it clipped by too small a box.
     const int wordWidth = QFontMetrics(Form1->L_ver->font()).horizontalAdvance(Form1->L_ver->Caption());
-    QVERIFY2(WaitUntil([&] {
-                 verdict = Verdict();
-                 return e2e::Extent(verdict, shown).width() >= wordWidth * 2 / 3;
-             }),
-             qPrintable(QStringLiteral("%1: %2 px of the verdict's %3 visible")
-                            .arg(what)
-                            .arg(e2e::Extent(verdict, shown).width())
-                            .arg(wordWidth)));
+    const bool whole = WaitUntil([&] {
+        verdict = Verdict();
+        return e2e::Extent(verdict, shown).width() >= wordWidth * 2 / 3;
+    });
+    QVERIFY2(whole, qPrintable(QStringLiteral("%1: %2 px of the verdict's %3 visible")
+                                   .arg(what)
+                                   .arg(e2e::Extent(verdict, shown).width())
+                                   .arg(wordWidth)));
     QCOMPARE(e2e::CountPixels(verdict, other), 0);
+
+    // The next problem starts without a verdict.
+    QVERIFY(Click(*Form1->Sbtn_dal));
+    QVERIFY2(WaitUntil([&] { return e2e::CountPixels(Verdict(), shown) == 0; }),
+             "the verdict stays on screen for the next problem");
 }
 
 int main(int argc, char** argv) {

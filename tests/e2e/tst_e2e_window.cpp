@@ -2,7 +2,6 @@
 // keyboard would drive it and watched only through what the server shows.
 #include <X11/keysym.h>
 
-#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -197,7 +196,7 @@ void E2eWindow::keyboardDigitEntersNothing() {
     if (QTest::currentTestFailed()) return;
     const QImage blank = Problem();
     QVERIFY2(FocusWindow(), "the window did not get the keyboard focus");
-    x_->TapKey(XK_7);
+    QVERIFY(x_->TapKey(XK_7));
     // Input is handled in order: once the clicked 1 shows, the key has been dealt with. One
     // backspace then clears the answer only if the key added nothing to it.
     x_->Click(OnScreen(kDigit1.center()));
@@ -219,7 +218,7 @@ void E2eWindow::closes() {
     if (QTest::currentTestFailed()) return;
     if (byKey) {
         QVERIFY2(FocusWindow(), "the window did not get the keyboard focus");
-        x_->TapKey(XK_Escape);
+        QVERIFY(x_->TapKey(XK_Escape));
     } else {
         x_->Click(OnScreen(kExit.center()));
     }
