@@ -2,7 +2,6 @@
 //   --first-frame   end right after the window's first frame (for counting instructions)
 //   --clicks N      after the first frame, time N clicks on "Далее" and on "Проверка", each with the
 //                   window repainted at once, and print the times
-// Keep the start-up below in step with app/main.cpp.
 
 #include <QElapsedTimer>
 #include <algorithm>
@@ -13,7 +12,7 @@
 
 #include "FirstFrame.h"
 #include "Unit1/Unit1.h"
-#include "assets/Assets.h"
+#include "app/Startup.h"
 #include "forms/Application.h"
 
 namespace {
@@ -55,15 +54,9 @@ int main(int argc, char** argv) {
         clicks = std::max(1, std::atoi(argv[2]));
     }
 
-    if (const auto problem = forms::PrepareDisplay()) {
-        std::fprintf(stderr, "umnozhenie: %s\n", problem->c_str());
-        return 1;
-    }
+    if (!startup::DisplayReady()) return 1;
     forms::TApplication application(argc, argv);
-    forms::Application->Initialize();
-    forms::Application->SetIcon(assets::ApplicationIcon());
-    QGuiApplication::setDesktopFileName(QStringLiteral("umnozhenie"));
-    forms::Application->CreateForm(Form1);
+    startup::CreateMainWindow();
 
     if (firstFrame) {
         bench::AfterFirstFrame(*Form1, bench::ExitNow);

@@ -58,7 +58,11 @@ void TSpeedButton::paintEvent(QPaintEvent*) {
     option.text = caption_;
     option.fontMetrics = QFontMetrics(font());
     painter.setFont(font());
-    option.palette.setColor(QPalette::ButtonText, Font().Color.ToQColor());
+    // Only a real change: any setColor gives the palette a new cache key, and the style would then
+    // redraw every button's bevel instead of reusing the cached one.
+    const QColor text = Font().Color.ToQColor();
+    if (option.palette.color(QPalette::ButtonText) != text)
+        option.palette.setColor(QPalette::ButtonText, text);
     painter.drawControl(QStyle::CE_PushButton, option);
 }
 
