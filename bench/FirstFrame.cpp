@@ -10,13 +10,13 @@ namespace bench {
 namespace {
 
 class FirstPaintWatch : public QObject {
-  public:
+public:
     FirstPaintWatch(QWidget& window, std::function<void()> then)
         : QObject(&window), window_(window), then_(std::move(then)) {
         window.installEventFilter(this);
     }
 
-  protected:
+protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == &window_ && event->type() == QEvent::Paint) {
             window_.removeEventFilter(this);
@@ -31,7 +31,7 @@ class FirstPaintWatch : public QObject {
         return false;
     }
 
-  private:
+private:
     QWidget& window_;
     std::function<void()> then_;
 };

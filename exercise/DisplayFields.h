@@ -21,7 +21,7 @@ inline constexpr Rgb clRed{255, 0, 0};
 // Texts are UTF-8. Labels size themselves to their text before setText returns, so width() read
 // right after setText gives the width of the new text in the label's font.
 class DisplayFields {
-  public:
+public:
     virtual std::string text(Field field) const = 0;
     virtual void setText(Field field, std::string_view text) = 0;
     virtual int left(Field field) const = 0;
@@ -29,7 +29,7 @@ class DisplayFields {
     virtual int width(Field field) const = 0;
     virtual void setVerdictColor(Rgb color) = 0;
 
-  protected:
+protected:
     ~DisplayFields() = default;
 };
 

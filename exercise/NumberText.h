@@ -11,7 +11,7 @@ namespace exercise {
 std::string Render(double value);
 
 class ConvertError : public std::invalid_argument {
-  public:
+public:
     using std::invalid_argument::invalid_argument;
 };
 

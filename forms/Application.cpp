@@ -42,11 +42,17 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize() {}
 
-void TApplication::SetIcon(const QIcon& icon) { QApplication::setWindowIcon(icon); }
+void TApplication::SetIcon(const QIcon& icon) {
+    QApplication::setWindowIcon(icon);
+}
 
-int TApplication::Run() { return QApplication::exec(); }
+int TApplication::Run() {
+    return QApplication::exec();
+}
 
-QString TApplication::Title() const { return TitleFromExecutable(QCoreApplication::applicationFilePath()); }
+QString TApplication::Title() const {
+    return TitleFromExecutable(QCoreApplication::applicationFilePath());
+}
 
 QString TitleFromExecutable(const QString& path) {
     const QString name = QFileInfo(path).fileName();
@@ -87,7 +93,8 @@ std::optional<std::string> PrepareDisplay() {
     xcb_disconnect(connection);
     if (!failed) return std::nullopt;
     const QByteArray display = qgetenv("DISPLAY");
-    if (display.isEmpty()) return "Нет дисплея: переменная DISPLAY не задана, окну тренажёра негде открыться.";
+    if (display.isEmpty())
+        return "Нет дисплея: переменная DISPLAY не задана, окну тренажёра негде открыться.";
     return "Не удаётся подключиться к дисплею " + display.toStdString() + ": окну тренажёра негде открыться.";
 }
 

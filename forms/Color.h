@@ -6,7 +6,7 @@ namespace forms {
 
 // A fixed colour or one of the system's, resolved when it is drawn so that it follows the desktop.
 class TColor {
-  public:
+public:
     enum class System { None, WindowText, GrayText, BtnFace, Window };
 
     constexpr static TColor Rgb(int r, int g, int b) { return TColor(System::None, r, g, b); }
@@ -15,7 +15,7 @@ class TColor {
     QColor ToQColor() const;
     constexpr bool operator==(const TColor&) const = default;
 
-  private:
+private:
     constexpr TColor(System s, int r, int g, int b) : system_(s), r_(r), g_(g), b_(b) {}
     System system_;
     int r_, g_, b_;

@@ -16,7 +16,7 @@ void RunHandler(const TNotifyEvent& handler);
 // Every visible control: a child widget addressed by the left/top/width/height of the layout.
 class TControl : public QWidget {
     Q_OBJECT
-  public:
+public:
     explicit TControl(QWidget* parent);
 
     int Left() const { return x(); }
@@ -36,11 +36,11 @@ class TControl : public QWidget {
     TNotifyEvent OnClick;
     TNotifyEvent OnMouseDown;
 
-  protected:
+protected:
     virtual void FontChanged() {}
     void mousePressEvent(QMouseEvent* event) override;
 
-  private:
+private:
     TFont font_;
 };
 

@@ -14,7 +14,9 @@
 namespace forms {
 namespace {
 
-QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
+QString Text(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
 
 TFont FontFrom(const FontSpec& stored, const TFont& parent) {
     if (stored.name.empty()) return parent;
@@ -24,7 +26,8 @@ TFont FontFrom(const FontSpec& stored, const TFont& parent) {
 template <class Event>
 Event Resolve(const std::vector<std::pair<std::string_view, Event>>& table, std::string_view name) {
     if (name.empty()) return {};
-    const auto it = std::find_if(table.begin(), table.end(), [&](const auto& entry) { return entry.first == name; });
+    const auto it =
+        std::find_if(table.begin(), table.end(), [&](const auto& entry) { return entry.first == name; });
     if (it == table.end()) throw LayoutError("layout names an unknown handler " + std::string(name));
     return it->second;
 }
@@ -130,9 +133,13 @@ void TForm::LoadControl(const ControlSpec& stored, const THandlers& handlers) {
     components_.insert(created->objectName(), created);
 }
 
-void TForm::SetBorderStyleNone() { setWindowFlag(Qt::FramelessWindowHint, true); }
+void TForm::SetBorderStyleNone() {
+    setWindowFlag(Qt::FramelessWindowHint, true);
+}
 
-void TForm::SetWindowRegion(const QRegion& region) { setMask(region); }
+void TForm::SetWindowRegion(const QRegion& region) {
+    setMask(region);
+}
 
 void TForm::DoCreate() {
     RunHandler(OnCreate);

@@ -47,8 +47,10 @@ public:
 
     template <class T>
     T& Component(std::string_view name) const {
-        T* found = qobject_cast<T*>(components_.value(QString::fromUtf8(name.data(), qsizetype(name.size()))));
-        if (found == nullptr) throw LayoutError("layout has no component " + std::string(name) + " of that kind");
+        T* found =
+            qobject_cast<T*>(components_.value(QString::fromUtf8(name.data(), qsizetype(name.size()))));
+        if (found == nullptr)
+            throw LayoutError("layout has no component " + std::string(name) + " of that kind");
         return *found;
     }
     template <class T>

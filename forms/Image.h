@@ -9,7 +9,7 @@ namespace forms {
 // A picture drawn 1:1 from the control's top-left corner, never stretched or centred.
 class TImage : public TControl {
     Q_OBJECT
-  public:
+public:
     explicit TImage(QWidget* parent);
 
     // With auto-size on, the control takes the picture's pixel size.
@@ -17,10 +17,10 @@ class TImage : public TControl {
     void SetPicture(const QImage& picture);
     const QImage& Picture() const { return picture_; }
 
-  protected:
+protected:
     void paintEvent(QPaintEvent* event) override;
 
-  private:
+private:
     QImage picture_;
     bool autoSize_ = false;
 };

@@ -10,7 +10,7 @@ namespace forms {
 // so code that reads Width() right after SetCaption() sees the new text's width.
 class TLabel : public TControl {
     Q_OBJECT
-  public:
+public:
     explicit TLabel(QWidget* parent);
 
     const QString& Caption() const { return caption_; }
@@ -24,11 +24,11 @@ class TLabel : public TControl {
     void SetColor(TColor color);
     void SetWordWrap(bool wordWrap);
 
-  protected:
+protected:
     void FontChanged() override;
     void paintEvent(QPaintEvent* event) override;
 
-  private:
+private:
     void AdjustBounds();
     QString DrawnText() const;
 

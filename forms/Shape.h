@@ -7,7 +7,7 @@ namespace forms {
 // A rounded rectangle outlined with a 1-pixel pen and not filled.
 class TShape : public TControl {
     Q_OBJECT
-  public:
+public:
     explicit TShape(QWidget* parent);
 
     void SetPen(TColor pen);
@@ -16,10 +16,10 @@ class TShape : public TControl {
     void SetCornerDiameter(int diameter);
     int CornerDiameter() const;
 
-  protected:
+protected:
     void paintEvent(QPaintEvent* event) override;
 
-  private:
+private:
     TColor pen_ = clBlack;
     int cornerDiameter_ = 0;
 };

@@ -9,7 +9,7 @@ namespace forms {
 // double-click is two clicks. Click() from code has the same effect as a click.
 class TSpeedButton : public TControl {
     Q_OBJECT
-  public:
+public:
     explicit TSpeedButton(QWidget* parent);
 
     const QString& Caption() const { return caption_; }
@@ -17,14 +17,14 @@ class TSpeedButton : public TControl {
     bool Down() const { return down_; }
     void Click();
 
-  protected:
+protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-  private:
+private:
     void SetDown(bool down);
 
     QString caption_;

@@ -10,7 +10,7 @@
 // 10 pixels per character (an empty text measures as one space), digits 7, so chaining mistakes
 // show up as wrong left edges.
 class FakeDisplay final : public exercise::DisplayFields {
-  public:
+public:
     FakeDisplay();
 
     std::string text(exercise::Field field) const override;

@@ -9,7 +9,7 @@
 // Replays scripted draws and records the bounds asked for, so a test can state both the problem
 // it expects and the order of the draws that made it.
 class ScriptedRandom final : public exercise::RandomSource {
-  public:
+public:
     explicit ScriptedRandom(std::vector<int> draws = {}) : draws_(draws.begin(), draws.end()) {}
 
     void Push(std::vector<int> draws) { draws_.insert(draws_.end(), draws.begin(), draws.end()); }
@@ -19,6 +19,6 @@ class ScriptedRandom final : public exercise::RandomSource {
     std::vector<int> bounds;
     int seeds = 0;
 
-  private:
+private:
     std::deque<int> draws_;
 };

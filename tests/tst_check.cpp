@@ -21,7 +21,7 @@ const std::string kWrong(exercise::kWrong);
 class TestCheck : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void verdict_data();
     void verdict();
     void checkingAgainGivesTheSameVerdict();

@@ -127,14 +127,14 @@ void CloseModalBoxes(const std::shared_ptr<SeenBox>& seen) {
 
 // Watches for as long as it lives; a later test's boxes are not its business.
 class BoxWatcher {
-  public:
+public:
     BoxWatcher() { CloseModalBoxes(seen_); }
     ~BoxWatcher() { seen_->stop = true; }
     BoxWatcher(const BoxWatcher&) = delete;
     BoxWatcher& operator=(const BoxWatcher&) = delete;
     const SeenBox* operator->() const { return seen_.get(); }
 
-  private:
+private:
     std::shared_ptr<SeenBox> seen_ = std::make_shared<SeenBox>();
 };
 
@@ -214,7 +214,7 @@ struct LoadedForm {
 class TestForms : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void cleanup();
 
     void labelFitsEachNewText_data();

@@ -15,7 +15,7 @@ Q_DECLARE_METATYPE(std::vector<int>)
 class TestGenerator : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void problemLine_data();
     void problemLine();
     void drawsFourNumbersWithBoundsInOrder();

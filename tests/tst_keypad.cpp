@@ -29,7 +29,7 @@ const std::string kPrompt(exercise::kOpenProblemPrompt);
 class TestKeypad : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void keys_data();
     void keys();
 };

@@ -32,7 +32,7 @@ std::vector<std::string> AllOperandTexts() {
 class TestNumberText : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void render_data();
     void render();
     void readValid_data();

@@ -29,7 +29,7 @@ void Click(forms::TSpeedButton* button) {
 class TestWindow : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void creationShowsAFreshProblem();
     void windowShapeAndPlace();
     void storedGeometry_data();
@@ -92,13 +92,14 @@ void TestWindow::storedGeometry_data() {
         if (stored.kind == forms::ControlKind::Component || !stored.parent.empty()) continue;
         const bool measured = stored.kind == forms::ControlKind::Label && stored.autoSize;
         // Where the free font matches the original metrics the stored width is reproduced exactly.
-        const bool exactWidth =
-            stored.name == "L_pr1" || stored.name == "L_pr2" || stored.name == "Lbl_z" || stored.name == "Label7";
-        QTest::newRow(stored.name.data()) << QString::fromUtf8(stored.name.data(), qsizetype(stored.name.size()))
-                                        << QRect(stored.left, stored.top, stored.width, stored.height)
-                                        << (measured && !exactWidth ? 2
-                                            : measured              ? -1
-                                                                    : 0);
+        const bool exactWidth = stored.name == "L_pr1" || stored.name == "L_pr2" || stored.name == "Lbl_z" ||
+                                stored.name == "Label7";
+        QTest::newRow(stored.name.data())
+            << QString::fromUtf8(stored.name.data(), qsizetype(stored.name.size()))
+            << QRect(stored.left, stored.top, stored.width, stored.height)
+            << (measured && !exactWidth ? 2
+                : measured              ? -1
+                                        : 0);
     }
 }
 

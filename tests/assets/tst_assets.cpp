@@ -123,7 +123,7 @@ class AssetsTest : public QObject {
 
     QImage card_;
 
-  private slots:
+private slots:
     void initTestCase();
     void cardIsSmallBaselineJpeg();
     void frameProfiles_data();

@@ -22,9 +22,9 @@ QPoint Centre(const QWidget& widget) {
 // Stands in for the desktop's URL handler, so no browser ever opens.
 class UrlCatcher : public QObject {
     Q_OBJECT
-  public:
+public:
     QList<QUrl> opened;
-  public slots:
+public slots:
     void Open(const QUrl& url) { opened << url; }
 };
 
@@ -33,7 +33,7 @@ class HelpPanelTest : public QObject {
 
     UrlCatcher catcher_;
 
-  private slots:
+private slots:
     void init();
     void cleanup();
     void helpTextIsFiveLines();

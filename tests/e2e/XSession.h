@@ -30,7 +30,7 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 // A private Xvfb server for one test executable, and an Xlib connection to it of the test's own:
 // real pointer and keyboard input goes in through XTest, pictures come out through XGetImage.
 class XSession {
-  public:
+public:
     // Starts the server on a display number it picks itself, so tests may run side by side. Throws
     // std::runtime_error, with what the server said, when it cannot.
     XSession();
@@ -72,7 +72,7 @@ class XSession {
     // The screen's pixels in a rectangle of root coordinates; null if it leaves the screen.
     QImage Grab(const QRect& root) const;
 
-  private:
+private:
     void Sync() const;
 
     pid_t server_ = -1;

@@ -69,19 +69,19 @@ QString WrongAnswer(QString answer) {
 // Counts the events of one type, and of one key if given, that pass the watched object's filter:
 // installed on the application, that is every such event for any object.
 class EventSpy : public QObject {
-  public:
+public:
     EventSpy(QObject* watched, QEvent::Type type, int key = 0) : type_(type), key_(key) {
         watched->installEventFilter(this);
     }
     int count = 0;
 
-  protected:
+protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == type_ && (key_ == 0 || static_cast<QKeyEvent*>(event)->key() == key_)) ++count;
         return false;
     }
 
-  private:
+private:
     QEvent::Type type_;
     int key_;
 };
@@ -90,10 +90,10 @@ class EventSpy : public QObject {
 
 class E2eExercise : public QObject {
     Q_OBJECT
-  public:
+public:
     explicit E2eExercise(e2e::XSession& x) : x_(x) {}
 
-  private slots:
+private slots:
     void initTestCase();
     void init();
     void cleanup();
@@ -107,7 +107,7 @@ class E2eExercise : public QObject {
     void checksTypedAnswer_data();
     void checksTypedAnswer();
 
-  private:
+private:
     QPoint OnScreen(QPoint inWindow) const { return origin_ + inWindow; }
     QPoint OnScreen(const QWidget& control) const {
         return origin_ + control.mapTo(Form1, control.rect().center());

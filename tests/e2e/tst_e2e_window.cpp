@@ -45,7 +45,7 @@ QString AbsentDisplay() {
 class E2eWindow : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void initTestCase();
     void cleanup();
 
@@ -59,7 +59,7 @@ class E2eWindow : public QObject {
     void refusesToStartWithoutDisplay_data();
     void refusesToStartWithoutDisplay();
 
-  private:
+private:
     // Starts the program and waits until its window shows a problem; fails the test otherwise.
     void StartProgram();
     QProcessEnvironment Environment() const;
