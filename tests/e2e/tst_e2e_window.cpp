@@ -7,9 +7,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 #include "XSession.h"
+#include "assets/Assets.h"
 
 using e2e::kPatience;
 using e2e::WaitUntil;
@@ -52,6 +54,7 @@ private slots:
     void opensAtItsPlaceWithoutBorder();
     void cornersAreCutOff_data();
     void cornersAreCutOff();
+    void showsTheCardBehindItsControls();
     void nextDrawsAnotherProblem();
     void keyboardDigitEntersNothing();
     void closes_data();
@@ -176,6 +179,63 @@ void E2eWindow::cornersAreCutOff() {
              }),
              "the window covers its cut-off corner");
     QVERIFY(x_->Grab(QRect(OnScreen(inside), QSize(1, 1))).pixel(0, 0) != kSentinelColour);
+}
+
+// The card is drawn 1:1 from the window's corner under everything: wherever no opaque control or
+// text stands, the screen holds the embedded picture's own pixels, and its colours are the card's.
+void E2eWindow::showsTheCardBehindItsControls() {
+    StartProgram();
+    if (QTest::currentTestFailed()) return;
+    const QImage card = QImage(QString::fromLatin1(assets::kCard.data(), qsizetype(assets::kCard.size())))
+                            .convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(card.size(), QSize(393, 612));
+    const QImage screen = x_->Grab(geometry_).convertToFormat(QImage::Format_RGB32);
+
+    // Opaque controls, and the lines of text drawn over the card.
+    const QList<QRect> covered{
+        {6, 25, 378, 27},   {200, 56, 180, 25},  {16, 95, 377, 82},   {18, 352, 152, 30},
+        {16, 192, 113, 33}, {264, 192, 113, 33}, {264, 512, 113, 33},
+    };
+    int compared = 0;
+    int differing = 0;
+    QPoint firstDifference;
+    for (int y = 0; y < 612; ++y) {
+        for (int x = 0; x < 393; ++x) {
+            const QPoint p(x, y);
+            const bool keypad = y >= 392 && y < 545 && x >= 16 && x < 226;
+            const bool corner = (x < 13 || x > 379) && (y < 13 || y > 598);  // cut off by the outline
+            if (keypad || corner ||
+                std::any_of(covered.begin(), covered.end(), [&](const QRect& r) { return r.contains(p); })) {
+                continue;
+            }
+            ++compared;
+            if (screen.pixel(p) != card.pixel(p)) {
+                if (differing++ == 0) firstDifference = p;
+            }
+        }
+    }
+    QVERIFY2(differing == 0, qPrintable(QStringLiteral("%1 of %2 pixels differ from the card, first at %3,%4")
+                                            .arg(differing)
+                                            .arg(compared)
+                                            .arg(firstDifference.x())
+                                            .arg(firstDifference.y())));
+
+    const auto near = [](QRgb actual, QRgb expected) {
+        return std::abs(qRed(actual) - qRed(expected)) <= 48 &&
+               std::abs(qGreen(actual) - qGreen(expected)) <= 48 &&
+               std::abs(qBlue(actual) - qBlue(expected)) <= 48;
+    };
+    const QRgb blue = qRgb(85, 143, 212);
+    QVERIFY(near(screen.pixel(196, 300), qRgb(255, 255, 255)));  // inside the card
+    QVERIFY(near(screen.pixel(1, 300), blue));                   // left frame
+    QVERIFY(near(screen.pixel(391, 300), blue));                 // right frame
+    QVERIFY(near(screen.pixel(196, 1), blue));                   // the single top line
+    QVERIFY(near(screen.pixel(4, 605), qRgb(240, 244, 250)));    // the bottom-left wedge
+
+    // The problem stands over the card: dark glyphs, and the card between them.
+    const QImage problem = screen.copy(20, 125, 300, 41);
+    QVERIFY(e2e::CountDarkPixels(problem) > 50);
+    QVERIFY(e2e::CountPixels(problem, card.pixel(60, 170)) > problem.width() * problem.height() / 2);
 }
 
 void E2eWindow::nextDrawsAnotherProblem() {
