@@ -93,68 +93,32 @@ void TForm1::FormKeyPress(char16_t& key) {
     if (key == 27) Close();
 }
 
-void TForm1::Sbtn_dalClick() {
-    exercise::NewProblem(*this, *random_, problem_);
-}
-void TForm1::SpeedButton1Click() {
-    exercise::CheckAnswer(*this, problem_);
-}
-void TForm1::SpeedButton2Click() {
-    Close();
-}
+void TForm1::Sbtn_dalClick() { exercise::NewProblem(*this, *random_, problem_); }
+void TForm1::SpeedButton1Click() { exercise::CheckAnswer(*this, problem_); }
+void TForm1::SpeedButton2Click() { Close(); }
 
 void TForm1::DigitClick(const forms::TSpeedButton& button) {
     exercise::TypeDigit(*this, button.Caption().toStdString());
 }
-void TForm1::SB0Click() {
-    DigitClick(*SB0);
-}
-void TForm1::SB1Click() {
-    DigitClick(*SB1);
-}
-void TForm1::SB2Click() {
-    DigitClick(*SB2);
-}
-void TForm1::SB3Click() {
-    DigitClick(*SB3);
-}
-void TForm1::SB4Click() {
-    DigitClick(*SB4);
-}
-void TForm1::SB5Click() {
-    DigitClick(*SB5);
-}
-void TForm1::SB6Click() {
-    DigitClick(*SB6);
-}
-void TForm1::SB7Click() {
-    DigitClick(*SB7);
-}
-void TForm1::SB8Click() {
-    DigitClick(*SB8);
-}
-void TForm1::SB9Click() {
-    DigitClick(*SB9);
-}
-void TForm1::SB_zptClick() {
-    exercise::TypeComma(*this, SB_zpt->Caption().toStdString());
-}
-void TForm1::SB_bsClick() {
-    exercise::DeleteLast(*this);
-}
+void TForm1::SB0Click() { DigitClick(*SB0); }
+void TForm1::SB1Click() { DigitClick(*SB1); }
+void TForm1::SB2Click() { DigitClick(*SB2); }
+void TForm1::SB3Click() { DigitClick(*SB3); }
+void TForm1::SB4Click() { DigitClick(*SB4); }
+void TForm1::SB5Click() { DigitClick(*SB5); }
+void TForm1::SB6Click() { DigitClick(*SB6); }
+void TForm1::SB7Click() { DigitClick(*SB7); }
+void TForm1::SB8Click() { DigitClick(*SB8); }
+void TForm1::SB9Click() { DigitClick(*SB9); }
+void TForm1::SB_zptClick() { exercise::TypeComma(*this, SB_zpt->Caption().toStdString()); }
+void TForm1::SB_bsClick() { exercise::DeleteLast(*this); }
 
-void TForm1::Shape5MouseDown() {
-    Close();
-}
+void TForm1::Shape5MouseDown() { Close(); }
 
-void TForm1::Shape6MouseDown() {
-    QDesktopServices::openUrl(QUrl(QString::fromLatin1(kHomePage)));
-}
+void TForm1::Shape6MouseDown() { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kHomePage))); }
 
 // The help panel is stored collapsed; this opens it to its full width.
-void TForm1::Shape7MouseDown() {
-    GB_spr->SetWidth(343);
-}
+void TForm1::Shape7MouseDown() { GB_spr->SetWidth(343); }
 
 forms::TLabel& TForm1::Label(exercise::Field field) const {
     switch (field) {
@@ -172,23 +136,15 @@ forms::TLabel& TForm1::Label(exercise::Field field) const {
     return *L_ver;
 }
 
-std::string TForm1::text(exercise::Field field) const {
-    return Label(field).Caption().toStdString();
-}
+std::string TForm1::text(exercise::Field field) const { return Label(field).Caption().toStdString(); }
 
 void TForm1::setText(exercise::Field field, std::string_view text) {
     Label(field).SetCaption(QString::fromUtf8(text.data(), qsizetype(text.size())));
 }
 
-int TForm1::left(exercise::Field field) const {
-    return Label(field).Left();
-}
-void TForm1::setLeft(exercise::Field field, int left) {
-    Label(field).SetLeft(left);
-}
-int TForm1::width(exercise::Field field) const {
-    return Label(field).Width();
-}
+int TForm1::left(exercise::Field field) const { return Label(field).Left(); }
+void TForm1::setLeft(exercise::Field field, int left) { Label(field).SetLeft(left); }
+int TForm1::width(exercise::Field field) const { return Label(field).Width(); }
 
 void TForm1::setVerdictColor(exercise::Rgb color) {
     L_ver->SetFontColor(forms::TColor::Rgb(color.r, color.g, color.b));

@@ -192,6 +192,4 @@ constexpr forms::FormSpec kForm1{
 
 }  // namespace
 
-const forms::FormSpec& Form1Layout() {
-    return kForm1;
-}
+const forms::FormSpec& Form1Layout() { return kForm1; }

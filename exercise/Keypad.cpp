@@ -5,9 +5,7 @@
 namespace exercise {
 namespace {
 
-bool ProblemShown(const DisplayFields& fields) {
-    return !fields.text(Field::L_pr1).empty();
-}
+bool ProblemShown(const DisplayFields& fields) { return !fields.text(Field::L_pr1).empty(); }
 
 }  // namespace
 

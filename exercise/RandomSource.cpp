@@ -11,8 +11,6 @@ void ClockRandom::SeedFromClock() {
     engine_.seed(seed);
 }
 
-int ClockRandom::Draw(int bound) {
-    return std::uniform_int_distribution<int>(0, bound - 1)(engine_);
-}
+int ClockRandom::Draw(int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(engine_); }
 
 }  // namespace exercise

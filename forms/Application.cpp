@@ -42,17 +42,11 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize() {}
 
-void TApplication::SetIcon(const QIcon& icon) {
-    QApplication::setWindowIcon(icon);
-}
+void TApplication::SetIcon(const QIcon& icon) { QApplication::setWindowIcon(icon); }
 
-int TApplication::Run() {
-    return QApplication::exec();
-}
+int TApplication::Run() { return QApplication::exec(); }
 
-QString TApplication::Title() const {
-    return TitleFromExecutable(QCoreApplication::applicationFilePath());
-}
+QString TApplication::Title() const { return TitleFromExecutable(QCoreApplication::applicationFilePath()); }
 
 QString TitleFromExecutable(const QString& path) {
     const QString name = QFileInfo(path).fileName();

@@ -14,9 +14,7 @@
 namespace forms {
 namespace {
 
-QString Text(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-}
+QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
 
 TFont FontFrom(const FontSpec& stored, const TFont& parent) {
     if (stored.name.empty()) return parent;
@@ -133,13 +131,9 @@ void TForm::LoadControl(const ControlSpec& stored, const THandlers& handlers) {
     components_.insert(created->objectName(), created);
 }
 
-void TForm::SetBorderStyleNone() {
-    setWindowFlag(Qt::FramelessWindowHint, true);
-}
+void TForm::SetBorderStyleNone() { setWindowFlag(Qt::FramelessWindowHint, true); }
 
-void TForm::SetWindowRegion(const QRegion& region) {
-    setMask(region);
-}
+void TForm::SetWindowRegion(const QRegion& region) { setMask(region); }
 
 void TForm::DoCreate() {
     RunHandler(OnCreate);

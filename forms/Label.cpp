@@ -39,9 +39,7 @@ void TLabel::SetWordWrap(bool wordWrap) {
     AdjustBounds();
 }
 
-void TLabel::FontChanged() {
-    AdjustBounds();
-}
+void TLabel::FontChanged() { AdjustBounds(); }
 
 // Stored texts break lines with CR LF; Qt breaks on LF alone and would draw the CR.
 QString TLabel::DrawnText() const {

@@ -17,9 +17,7 @@ void TSpeedButton::SetCaption(const QString& caption) {
     update();
 }
 
-void TSpeedButton::Click() {
-    RunHandler(OnClick);
-}
+void TSpeedButton::Click() { RunHandler(OnClick); }
 
 void TSpeedButton::SetDown(bool down) {
     if (down_ == down) return;
@@ -34,9 +32,7 @@ void TSpeedButton::mousePressEvent(QMouseEvent* event) {
 }
 
 // The second press of a double-click arrives as a double-click event; it is a press like any other.
-void TSpeedButton::mouseDoubleClickEvent(QMouseEvent* event) {
-    mousePressEvent(event);
-}
+void TSpeedButton::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
 
 void TSpeedButton::mouseMoveEvent(QMouseEvent* event) {
     if (held_) SetDown(rect().contains(event->position().toPoint()));

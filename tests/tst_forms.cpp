@@ -36,9 +36,7 @@ namespace {
 
 const TFont kLabelFont{QStringLiteral("Arial"), 16};
 
-QFontMetrics Metrics(const TFont& font) {
-    return QFontMetrics(font.ToQFont());
-}
+QFontMetrics Metrics(const TFont& font) { return QFontMetrics(font.ToQFont()); }
 
 // An auto-size label at a known place, already given its font.
 struct LabelFixture {
@@ -265,9 +263,7 @@ private slots:
     void labelTransparency();
 };
 
-void TestForms::cleanup() {
-    Application->OnException = nullptr;
-}
+void TestForms::cleanup() { Application->OnException = nullptr; }
 
 void TestForms::labelFitsEachNewText_data() {
     QTest::addColumn<QString>("before");

@@ -20,9 +20,7 @@ std::unique_ptr<TForm1> CreateWindow(std::vector<int> draws) {
     return form;
 }
 
-void Click(forms::TSpeedButton* button) {
-    QTest::mouseClick(button, Qt::LeftButton);
-}
+void Click(forms::TSpeedButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
 }  // namespace
 

@@ -23,9 +23,7 @@ constexpr int kPixelTolerance = 48;
 constexpr int kMeanTolerance = 8;
 constexpr int kLineMeanTolerance = 24;
 
-QString Text(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-}
+QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
 
 // The card's resource path, found as the window finds it: in the stored layout's picture row.
 QString CardPath() {
@@ -61,9 +59,7 @@ QRgb Mean(const QImage& image, const QList<QPoint>& points) {
     return qRgb(int(std::lround(r / n)), int(std::lround(g / n)), int(std::lround(b / n)));
 }
 
-QString Describe(QRgb c) {
-    return QStringLiteral("%1,%2,%3").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c));
-}
+QString Describe(QRgb c) { return QStringLiteral("%1,%2,%3").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c)); }
 
 struct Jpeg {
     QList<int> frameMarkers;  // every start-of-frame marker, SOF0 being 0xC0

@@ -13,9 +13,7 @@ namespace {
 // The panel's full place on the form, once opened.
 const QRect kPanel(35, 216, 343, 384);
 
-QPoint Centre(const QWidget& widget) {
-    return widget.mapTo(widget.window(), widget.rect().center());
-}
+QPoint Centre(const QWidget& widget) { return widget.mapTo(widget.window(), widget.rect().center()); }
 
 }  // namespace
 

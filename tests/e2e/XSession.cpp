@@ -25,9 +25,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Xlib's default handler ends the process, and a window can vanish between listing and asking.
-int IgnoreXError(Display*, XErrorEvent*) {
-    return 0;
-}
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
 std::string ReadAll(int fd) {
     std::string text;
@@ -168,13 +166,9 @@ XSession::~XSession() {
     Stop(server_);
 }
 
-XWindow XSession::Root() const {
-    return DefaultRootWindow(display_);
-}
+XWindow XSession::Root() const { return DefaultRootWindow(display_); }
 
-void XSession::Sync() const {
-    XSync(display_, False);
-}
+void XSession::Sync() const { XSync(display_, False); }
 
 std::vector<unsigned long> XSession::Property32(XWindow window, const char* name) const {
     const Atom property = XInternAtom(display_, name, False);
@@ -261,9 +255,7 @@ std::optional<QPoint> XSession::NextButtonPress(XWindow window, std::chrono::mil
     return press;
 }
 
-void XSession::DiscardEvents() {
-    XSync(display_, True);
-}
+void XSession::DiscardEvents() { XSync(display_, True); }
 
 void XSession::MovePointer(QPoint root) {
     XTestFakeMotionEvent(display_, -1, root.x(), root.y(), CurrentTime);
