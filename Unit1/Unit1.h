@@ -73,8 +73,6 @@ public:
     void Shape6MouseDown();
     void Shape7MouseDown();
 
-    const exercise::CurrentProblem& Problem() const { return problem_; }
-
 private:
     void DigitClick(const forms::TSpeedButton& button);
     forms::TLabel& Label(exercise::Field field) const;

@@ -16,8 +16,6 @@ QColor TColor::ToQColor() const {
             return QColor(109, 109, 109);
         case System::BtnFace:
             return palette.color(QPalette::Active, QPalette::Button);
-        case System::Window:
-            return palette.color(QPalette::Active, QPalette::Base);
         case System::None:
             break;
     }

@@ -7,7 +7,7 @@ namespace forms {
 // A fixed colour or one of the system's, resolved when it is drawn so that it follows the desktop.
 class TColor {
 public:
-    enum class System { None, WindowText, GrayText, BtnFace, Window };
+    enum class System { None, WindowText, GrayText, BtnFace };
 
     constexpr static TColor Rgb(int r, int g, int b) { return TColor(System::None, r, g, b); }
     constexpr static TColor Sys(System s) { return TColor(s, 0, 0, 0); }
@@ -31,6 +31,5 @@ inline constexpr TColor clSilver = TColor::Rgb(192, 192, 192);
 inline constexpr TColor clWindowText = TColor::Sys(TColor::System::WindowText);
 inline constexpr TColor clGrayText = TColor::Sys(TColor::System::GrayText);
 inline constexpr TColor clBtnFace = TColor::Sys(TColor::System::BtnFace);
-inline constexpr TColor clWindow = TColor::Sys(TColor::System::Window);
 
 }  // namespace forms

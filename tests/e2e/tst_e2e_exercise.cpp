@@ -5,13 +5,13 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 #include <memory>
 #include <optional>
 
+#include "DecimalProduct.h"
 #include "Unit1/Unit1.h"
 #include "XSession.h"
 #include "forms/Application.h"
@@ -24,24 +24,6 @@ constexpr QRect kVerdictBox{128, 188, 137, 36};
 const QRgb kGreen = qRgb(0, 128, 0);
 const QRgb kRed = qRgb(255, 0, 0);
 
-// A number as the window writes it, in hundredths: "13,5" is 1350, "13,10" 1310, "7" 700.
-std::optional<long long> Hundredths(const QString& text) {
-    static const QRegularExpression number(QStringLiteral("^(\\d+)(?:,(\\d{1,2}))?$"));
-    const auto match = number.match(text);
-    if (!match.hasMatch()) return std::nullopt;
-    const QString fraction = match.captured(2).leftJustified(2, QLatin1Char('0'));
-    return match.captured(1).toLongLong() * 100 + fraction.toLongLong();
-}
-
-// value / 10^4 in shortest form: no trailing zeros, no comma when whole.
-QString Shortest(long long tenThousandths) {
-    QString text = QString::number(tenThousandths / 10000);
-    QString fraction = QString::number(tenThousandths % 10000).rightJustified(4, QLatin1Char('0'));
-    while (fraction.endsWith(QLatin1Char('0'))) fraction.chop(1);
-    if (!fraction.isEmpty()) text += QLatin1Char(',') + fraction;
-    return text;
-}
-
 // The product of the problem the window shows, from its two labels in whichever order they hold
 // the decimal and the factor; null if they do not read as a problem.
 std::optional<QString> ExpectedAnswer() {
@@ -49,9 +31,12 @@ std::optional<QString> ExpectedAnswer() {
     QString second = Form1->L_pr2->Caption();
     if (!second.endsWith(QStringLiteral(" = "))) return std::nullopt;
     second.chop(3);
-    const auto a = Hundredths(first), b = Hundredths(second);
-    if (!a || !b) return std::nullopt;
-    return Shortest(*a * *b);
+    const bool decimalFirst = first.contains(QLatin1Char(','));
+    const QString& decimal = decimalFirst ? first : second;
+    bool whole = false;
+    const int factor = (decimalFirst ? second : first).toInt(&whole);
+    if (!whole || !decimal.contains(QLatin1Char(','))) return std::nullopt;
+    return QString::fromStdString(DecimalProduct(decimal.toStdString(), factor));
 }
 
 int DecimalsOf(const QString& answer) {
