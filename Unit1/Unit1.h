@@ -1,26 +1,29 @@
 #pragma once
 
+#include <QGroupBox>
+#include <QLabel>
 #include <memory>
 
+#include "exercise/Check.h"
 #include "exercise/DisplayFields.h"
 #include "exercise/Generator.h"
+#include "exercise/Keypad.h"
 #include "exercise/RandomSource.h"
 #include "forms/Form.h"
-#include "forms/GroupBox.h"
-#include "forms/Image.h"
 #include "forms/Label.h"
 #include "forms/Shape.h"
 #include "forms/SpeedButton.h"
 
-// The trainer's one window. Its labels are the exercise's display fields; every button handler is
-// one call into the exercise logic.
+// The trainer's one window. Its stored layout (Unit1Layout.cpp) creates every control below and
+// binds the handlers; its labels are the exercise's display fields, and every button handler is one
+// call into the exercise logic.
 class TForm1 final : public forms::TForm, private exercise::DisplayFields {
     Q_OBJECT
 public:
     // Without a source of its own the window draws from a clock-seeded generator.
     explicit TForm1(std::unique_ptr<exercise::RandomSource> random = nullptr);
 
-    forms::TImage* Image1 = nullptr;
+    QLabel* Image1 = nullptr;
     forms::TLabel* L_otv = nullptr;
     forms::TLabel* L_pr1 = nullptr;
     forms::TLabel* Label1 = nullptr;
@@ -45,44 +48,50 @@ public:
     forms::TLabel* Lbl_z = nullptr;
     forms::TLabel* L_pr2 = nullptr;
     forms::TLabel* Label2 = nullptr;
-    forms::TGroupBox* GB_spr = nullptr;
+    QGroupBox* GB_spr = nullptr;
     forms::TLabel* Label5 = nullptr;
     forms::TShape* Shape8 = nullptr;
     forms::TLabel* Label6 = nullptr;
-    forms::TXPManifest* XPManifest1 = nullptr;
 
     void FormCreate();
-    void FormKeyPress(char16_t& key);
-    void Sbtn_dalClick();
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    void SB0Click();
-    void SB1Click();
-    void SB2Click();
-    void SB3Click();
-    void SB4Click();
-    void SB5Click();
-    void SB6Click();
-    void SB7Click();
-    void SB8Click();
-    void SB9Click();
-    void SB_zptClick();
-    void SB_bsClick();
+    void FormKeyPress(char16_t& key) {
+        if (key == 27) close();
+    }
+    void Sbtn_dalClick() { exercise::NewProblem(*this, *random_, problem_); }
+    void SpeedButton1Click() { exercise::CheckAnswer(*this, problem_); }
+    void SpeedButton2Click() { close(); }
+    void SB0Click() { DigitClick(*SB0); }
+    void SB1Click() { DigitClick(*SB1); }
+    void SB2Click() { DigitClick(*SB2); }
+    void SB3Click() { DigitClick(*SB3); }
+    void SB4Click() { DigitClick(*SB4); }
+    void SB5Click() { DigitClick(*SB5); }
+    void SB6Click() { DigitClick(*SB6); }
+    void SB7Click() { DigitClick(*SB7); }
+    void SB8Click() { DigitClick(*SB8); }
+    void SB9Click() { DigitClick(*SB9); }
+    void SB_zptClick() { exercise::TypeComma(*this, SB_zpt->text().toStdString()); }
+    void SB_bsClick() { exercise::DeleteLast(*this); }
+
     // Mouse-down actions that no control of the layout is wired to.
-    void Shape5MouseDown();
+    void Shape5MouseDown() { close(); }
     void Shape6MouseDown();
-    void Shape7MouseDown();
+    // The help panel is stored collapsed; this opens it to its full width.
+    void Shape7MouseDown() { GB_spr->resize(343, GB_spr->height()); }
 
 private:
-    void DigitClick(const forms::TSpeedButton& button);
+    // The one action of the ten digit buttons: each appends its own caption.
+    void DigitClick(const QAbstractButton& button) {
+        exercise::TypeDigit(*this, button.text().toStdString());
+    }
     forms::TLabel& Label(exercise::Field field) const;
 
-    std::string text(exercise::Field field) const override;
-    void setText(exercise::Field field, std::string_view text) override;
-    int left(exercise::Field field) const override;
-    void setLeft(exercise::Field field, int left) override;
-    int width(exercise::Field field) const override;
-    void setVerdictColor(exercise::Rgb color) override;
+    std::string Text(exercise::Field field) const override;
+    void SetText(exercise::Field field, std::string_view text) override;
+    int Left(exercise::Field field) const override;
+    void SetLeft(exercise::Field field, int left) override;
+    int Width(exercise::Field field) const override;
+    void SetVerdictColor(exercise::Rgb color) override;
 
     std::unique_ptr<exercise::RandomSource> random_;
     exercise::CurrentProblem problem_;

@@ -2,13 +2,15 @@
 
 #include <array>
 
+#include "Unit1/Unit1.h"
 #include "assets/Assets.h"
 
-using forms::Alignment;
-using forms::ControlKind;
-using forms::ControlSpec;
 using forms::FontSpec;
-using forms::Transparency;
+using forms::TAlignment;
+using Row = forms::ControlSpec<TForm1>;
+
+// Each row fills the member of its name.
+#define CONTROL(member) .Name = #member, .Control = &TForm1::member
 
 namespace {
 
@@ -24,172 +26,85 @@ constexpr std::string_view kHelpText =
     "Исправить ответ можно  с помощью кнопки \"<<\".\r\n"
     "Ссылка \"ЖЮ\" отправляет нас на сайт \"Мелисота\".";
 
-constexpr ControlSpec Button(std::string_view name, int left, int top, int width, std::string_view caption,
-                             FontSpec font, std::string_view onClick) {
-    return {.name = name,
-            .kind = ControlKind::SpeedButton,
-            .left = left,
-            .top = top,
-            .width = width,
-            .height = 33,
-            .caption = caption,
-            .font = font,
-            .onClick = onClick};
+constexpr Row Button(forms::TSpeedButton* TForm1::*member, std::string_view name, int left, int top,
+                     int width, std::string_view caption, FontSpec font, void (TForm1::*onClick)()) {
+    return {.Name = name,
+            .Control = member,
+            .Left = left,
+            .Top = top,
+            .Width = width,
+            .Height = 33,
+            .Caption = caption,
+            .Font = font,
+            .OnClick = onClick};
 }
+#define BUTTON(member, ...) Button(&TForm1::member, #member, __VA_ARGS__, &TForm1::member##Click)
+#define DIGIT(member, left, top, caption) BUTTON(member, left, top, 66, caption, kDigitFont)
 
-constexpr ControlSpec Digit(std::string_view name, int left, int top, std::string_view caption,
-                            std::string_view onClick) {
-    return Button(name, left, top, 66, caption, kDigitFont, onClick);
-}
-
+// Qt draws every control in the desktop's style, always: what the visual-styles manifest component
+// XPManifest1 turns on elsewhere, so it has no row here and the labels that follow the style are
+// simply transparent.
 constexpr std::array kControls{
-    ControlSpec{
-        .name = "Image1", .kind = ControlKind::Image, .width = 393, .height = 612, .picture = assets::kCard},
-    ControlSpec{.name = "L_otv",
-                .left = 256,
-                .top = 125,
-                .width = 87,
-                .height = 42,
-                .caption = "L_otv",
-                .font = kProblemFont},
-    ControlSpec{.name = "L_pr1",
-                .left = 20,
-                .top = 125,
-                .width = 90,
-                .height = 42,
-                .caption = "L_pr1",
-                .font = kProblemFont},
-    ControlSpec{.name = "Label1",
-                .left = 6,
-                .top = 25,
-                .width = 378,
-                .height = 27,
-                .caption = "Умножение десятичных дробей",
-                .font = {"Arial", 24, forms::clWhite},
-                .autoSize = false,
-                .alignment = Alignment::Center,
-                .transparency = Transparency::Opaque,
-                .color = forms::clGrayText},
-    ControlSpec{.name = "Label7",
-                .left = 18,
-                .top = 352,
-                .width = 150,
-                .height = 27,
-                .caption = "выбор ответа",
-                .font = {"Arial Unicode MS", 24}},
-    ControlSpec{.name = "L_ver",
-                .left = 128,
-                .top = 188,
-                .width = 137,
-                .height = 36,
-                .caption = "L_ver",
-                .font = {"Arial Unicode MS", 27, forms::clRed},
-                .autoSize = false,
-                .alignment = Alignment::Center},
-    ControlSpec{.name = "Shape5",
-                .kind = ControlKind::Shape,
-                .left = 16,
-                .top = 120,
-                .width = 361,
-                .height = 55,
-                .pen = forms::clGray},
-    Button("Sbtn_dal", 264, 192, 113, "Далее", kCommandFont, "Sbtn_dalClick"),
-    Button("SpeedButton1", 16, 192, 113, "Проверка", kCommandFont, "SpeedButton1Click"),
-    Button("SpeedButton2", 264, 512, 113, "Выход", kCommandFont, "SpeedButton2Click"),
-    Digit("SB7", 16, 392, "7", "SB7Click"),
-    Digit("SB8", 88, 392, "8", "SB8Click"),
-    Digit("SB9", 160, 392, "9", "SB9Click"),
-    Digit("SB4", 16, 432, "4", "SB4Click"),
-    Digit("SB5", 88, 432, "5", "SB5Click"),
-    Digit("SB6", 160, 432, "6", "SB6Click"),
-    Digit("SB1", 16, 472, "1", "SB1Click"),
-    Digit("SB2", 88, 472, "2", "SB2Click"),
-    Digit("SB3", 160, 472, "3", "SB3Click"),
-    Digit("SB0", 16, 512, "0", "SB0Click"),
-    Button("SB_zpt", 88, 512, 66, ",", {"Arial", 19, forms::clWindowText, true}, "SB_zptClick"),
-    Button("SB_bs", 160, 512, 66, "BSpase", {"Arial", 16}, "SB_bsClick"),
-    ControlSpec{.name = "Lbl_z",
-                .left = 168,
-                .top = 98,
-                .width = 14,
-                .height = 64,
-                .caption = ".",
-                .font = {"Times New Roman", 56}},
-    ControlSpec{.name = "L_pr2",
-                .left = 140,
-                .top = 125,
-                .width = 90,
-                .height = 42,
-                .caption = "L_pr2",
-                .font = kProblemFont},
-    ControlSpec{.name = "Label2",
-                .left = 200,
-                .top = 56,
-                .width = 176,
-                .height = 23,
-                .caption = "на натуральное число",
-                .font = {"Calibri", 19},
-                .transparency = Transparency::FollowStyle,
-                .color = forms::clWhite},
-    ControlSpec{.name = "GB_spr",
-                .kind = ControlKind::GroupBox,
-                .left = 35,
-                .top = 216,
-                .width = 0,
-                .height = 384,
-                .caption = "справка",
-                .font = {"Arial Unicode MS", 21, forms::clOlive},
-                .color = forms::clWhite},
-    ControlSpec{.name = "Label5",
-                .left = 248,
-                .top = 344,
-                .width = 81,
-                .height = 33,
-                .caption = "закрыть",
-                .font = kHelpFont,
-                .parent = "GB_spr",
-                .autoSize = false,
-                .alignment = Alignment::Center},
-    ControlSpec{.name = "Shape8",
-                .kind = ControlKind::Shape,
-                .left = 248,
-                .top = 338,
-                .width = 83,
-                .height = 40,
-                .parent = "GB_spr",
-                .pen = forms::clSilver,
-                .cornerDiameter = 10,
-                .handCursor = true},
-    ControlSpec{.name = "Label6",
-                .left = 8,
-                .top = 40,
-                .width = 280,
-                .height = 242,
-                .caption = kHelpText,
-                .font = {"Arial Unicode MS", 19, forms::clOlive},
-                .parent = "GB_spr",
-                .transparency = Transparency::FollowStyle,
-                .wordWrap = true},
-    ControlSpec{.name = "XPManifest1", .kind = ControlKind::Component},
+    Row{CONTROL(Image1), .Width = 393, .Height = 612, .Picture = assets::kCard},
+    Row{CONTROL(L_otv), .Left = 256, .Top = 125, .Width = 87, .Height = 42, .Caption = "L_otv",
+        .Font = kProblemFont},
+    Row{CONTROL(L_pr1), .Left = 20, .Top = 125, .Width = 90, .Height = 42, .Caption = "L_pr1",
+        .Font = kProblemFont},
+    Row{CONTROL(Label1), .Left = 6, .Top = 25, .Width = 378, .Height = 27,
+        .Caption = "Умножение десятичных дробей", .Font = {"Arial", 24, forms::clWhite}, .AutoSize = false,
+        .Alignment = TAlignment::Center, .Transparent = false, .Color = forms::clGrayText},
+    Row{CONTROL(Label7), .Left = 18, .Top = 352, .Width = 150, .Height = 27, .Caption = "выбор ответа",
+        .Font = {"Arial Unicode MS", 24}},
+    Row{CONTROL(L_ver), .Left = 128, .Top = 188, .Width = 137, .Height = 36, .Caption = "L_ver",
+        .Font = {"Arial Unicode MS", 27, forms::clRed}, .AutoSize = false, .Alignment = TAlignment::Center},
+    Row{CONTROL(Shape5), .Left = 16, .Top = 120, .Width = 361, .Height = 55, .Pen = forms::clGray},
+    BUTTON(Sbtn_dal, 264, 192, 113, "Далее", kCommandFont),
+    BUTTON(SpeedButton1, 16, 192, 113, "Проверка", kCommandFont),
+    BUTTON(SpeedButton2, 264, 512, 113, "Выход", kCommandFont),
+    DIGIT(SB7, 16, 392, "7"),
+    DIGIT(SB8, 88, 392, "8"),
+    DIGIT(SB9, 160, 392, "9"),
+    DIGIT(SB4, 16, 432, "4"),
+    DIGIT(SB5, 88, 432, "5"),
+    DIGIT(SB6, 160, 432, "6"),
+    DIGIT(SB1, 16, 472, "1"),
+    DIGIT(SB2, 88, 472, "2"),
+    DIGIT(SB3, 160, 472, "3"),
+    DIGIT(SB0, 16, 512, "0"),
+    BUTTON(SB_zpt, 88, 512, 66, ",", {"Arial", 19, forms::clWindowText, true}),
+    BUTTON(SB_bs, 160, 512, 66, "BSpase", {"Arial", 16}),
+    Row{CONTROL(Lbl_z), .Left = 168, .Top = 98, .Width = 14, .Height = 64, .Caption = ".",
+        .Font = {"Times New Roman", 56}},
+    Row{CONTROL(L_pr2), .Left = 140, .Top = 125, .Width = 90, .Height = 42, .Caption = "L_pr2",
+        .Font = kProblemFont},
+    Row{CONTROL(Label2), .Left = 200, .Top = 56, .Width = 176, .Height = 23,
+        .Caption = "на натуральное число", .Font = {"Calibri", 19}},
+    Row{CONTROL(GB_spr), .Left = 35, .Top = 216, .Width = 0, .Height = 384, .Caption = "справка",
+        .Font = {"Arial Unicode MS", 21, forms::clOlive}, .Color = forms::clWhite},
+    Row{CONTROL(Label5), .Parent = &TForm1::GB_spr, .Left = 248, .Top = 344, .Width = 81, .Height = 33,
+        .Caption = "закрыть", .Font = kHelpFont, .AutoSize = false, .Alignment = TAlignment::Center},
+    Row{CONTROL(Shape8), .Parent = &TForm1::GB_spr, .Left = 248, .Top = 338, .Width = 83, .Height = 40,
+        .Pen = forms::clSilver, .CornerDiameter = 10, .HandCursor = true},
+    Row{CONTROL(Label6), .Parent = &TForm1::GB_spr, .Left = 8, .Top = 40, .Width = 280, .Height = 242,
+        .Caption = kHelpText, .Font = {"Arial Unicode MS", 19, forms::clOlive}, .WordWrap = true},
 };
 
-constexpr forms::FormSpec kForm1{
-    .name = "Form1",
-    .clientWidth = 393,
-    .clientHeight = 612,
-    .left = 303,
-    .top = 185,
-    .color = forms::clWhite,
-    .caption = "Form1",
-    .font = {"MS Sans Serif", 11},
-    .borderless = true,
-    .keyPreview = true,
-    .visible = true,
-    .onCreate = "FormCreate",
-    .onKeyPress = "FormKeyPress",
-    .controls = kControls,
+// Left out, having no effect here: the caption "Form1", which no title bar shows (the taskbar shows
+// the application's title); the stored place 303,185, which creation overrides; the white
+// background, which the card covers everywhere (and which, as the form's palette, would lighten
+// every button's outline); key preview, since the form itself holds the focus and sees every key.
+constexpr forms::FormSpec<TForm1> kForm1{
+    .Name = "Form1",
+    .ClientWidth = 393,
+    .ClientHeight = 612,
+    .Font = {"MS Sans Serif", 11},
+    .Borderless = true,
+    .Visible = true,
+    .OnCreate = &TForm1::FormCreate,
+    .OnKeyPress = &TForm1::FormKeyPress,
+    .Controls = kControls,
 };
 
 }  // namespace
 
-const forms::FormSpec& Form1Layout() { return kForm1; }
+const forms::FormSpec<TForm1>& Form1Layout() { return kForm1; }

@@ -1,23 +1,58 @@
 #include "app/Startup.h"
 
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "Unit1/Unit1.h"
 #include "assets/Assets.h"
 #include "forms/Application.h"
 
 namespace startup {
+namespace {
 
-bool DisplayReady() {
-    if (const auto problem = forms::PrepareDisplay()) {
-        std::fprintf(stderr, "umnozhenie: %s\n", problem->c_str());
-        return false;
+QtMessageHandler g_otherMessages = nullptr;
+
+void FatalToExit(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtFatalMsg) {
+        if (g_otherMessages != nullptr) {
+            g_otherMessages(type, context, message);
+        } else {
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+        }
+        return;
     }
-    return true;
+    std::fprintf(stderr, "umnozhenie: %s\n", qPrintable(message.section(QLatin1Char('\n'), 0, 0)));
+    std::_Exit(1);
 }
 
+}  // namespace
+
+bool DisplayReady() {
+    // Through XWayland on a Wayland session, so that the window's fixed place holds.
+    const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
+    if (chosen.isEmpty() || chosen.startsWith("wayland")) qputenv("QT_QPA_PLATFORM", "xcb");
+    if (!qgetenv("QT_QPA_PLATFORM").startsWith("xcb")) return true;
+
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const bool failed = xcb_connection_has_error(connection) != 0;
+    xcb_disconnect(connection);
+    if (!failed) return true;
+    const QByteArray display = qgetenv("DISPLAY");
+    const std::string problem =
+        display.isEmpty() ? "Нет дисплея: переменная DISPLAY не задана, окну тренажёра негде открыться."
+                          : "Не удаётся подключиться к дисплею " + display.toStdString() +
+                                ": окну тренажёра негде открыться.";
+    std::fprintf(stderr, "umnozhenie: %s\n", problem.c_str());
+    return false;
+}
+
+void ExitOnFatalError() { g_otherMessages = qInstallMessageHandler(FatalToExit); }
+
 void CreateMainWindow() {
-    forms::Application->Initialize();
     forms::Application->SetIcon(assets::ApplicationIcon());
     // Lets the desktop match the running window to the installed entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("umnozhenie"));

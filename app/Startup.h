@@ -3,10 +3,15 @@
 // The trainer's start-up, shared by the program and its start-up benchmark.
 namespace startup {
 
-// False, after printing the one line that says why, when there is no display to open.
+// Chooses the X11 platform unless the user chose another, and checks that its display opens.
+// False, after printing the one line that says why, when there is none.
 bool DisplayReady();
 
-// With the application object constructed: initialise it and create the main window into Form1.
+// From here to the end of the run a fatal error of Qt's prints one line and exits with status 1
+// instead of aborting with a core dump.
+void ExitOnFatalError();
+
+// With the application object constructed: create the main window into Form1.
 void CreateMainWindow();
 
 }  // namespace startup

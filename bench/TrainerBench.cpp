@@ -22,7 +22,7 @@ void TimeClicks(const char* name, forms::TSpeedButton& button, int runs) {
     QElapsedTimer timer;
     for (int i = 0; i < runs; ++i) {
         timer.start();
-        button.Click();
+        button.click();
         const qint64 clicked = timer.nsecsElapsed();
         // The whole window, synchronously: more than the event loop would repaint after a click.
         Form1->repaint();

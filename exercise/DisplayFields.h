@@ -22,12 +22,12 @@ inline constexpr Rgb clRed{255, 0, 0};
 // right after setText gives the width of the new text in the label's font.
 class DisplayFields {
 public:
-    virtual std::string text(Field field) const = 0;
-    virtual void setText(Field field, std::string_view text) = 0;
-    virtual int left(Field field) const = 0;
-    virtual void setLeft(Field field, int left) = 0;
-    virtual int width(Field field) const = 0;
-    virtual void setVerdictColor(Rgb color) = 0;
+    virtual std::string Text(Field field) const = 0;
+    virtual void SetText(Field field, std::string_view text) = 0;
+    virtual int Left(Field field) const = 0;
+    virtual void SetLeft(Field field, int left) = 0;
+    virtual int Width(Field field) const = 0;
+    virtual void SetVerdictColor(Rgb color) = 0;
 
 protected:
     ~DisplayFields() = default;

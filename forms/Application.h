@@ -5,12 +5,8 @@
 #include <QString>
 #include <functional>
 #include <memory>
-#include <optional>
-#include <string>
 #include <utility>
 #include <vector>
-
-#include "forms/Form.h"
 
 namespace forms {
 
@@ -23,7 +19,6 @@ public:
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
-    void Initialize();
     // The icon of every window of the program and of its taskbar entry.
     void SetIcon(const QIcon& icon);
 
@@ -51,17 +46,16 @@ public:
     std::function<void(const QString& message)> OnException;
 
 private:
-    std::unique_ptr<QApplication> qt_;
+    QApplication qt_;
     std::vector<std::unique_ptr<QWidget>> forms_;
 };
 
 extern TApplication* Application;
 
-QString TitleFromExecutable(const QString& path);
+// Runs an event handler the way every event of the program is run: guarded by the application
+// object when there is one.
+void RunHandler(const std::function<void()>& handler);
 
-// Chooses the X11 platform (through XWayland on a Wayland session, so the window's fixed place
-// holds) unless the caller chose another, and makes sure its display opens. Returns the one line
-// to print instead of starting when it does not.
-std::optional<std::string> PrepareDisplay();
+QString TitleFromExecutable(const QString& path);
 
 }  // namespace forms

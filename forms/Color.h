@@ -1,24 +1,28 @@
 #pragma once
 
 #include <QColor>
+#include <QGuiApplication>
+#include <QPalette>
 
 namespace forms {
 
-// A fixed colour or one of the system's, resolved when it is drawn so that it follows the desktop.
+// A colour of a stored layout: fixed, or the desktop's colour for a role, looked up when the
+// layout loads.
 class TColor {
 public:
-    enum class System { None, WindowText, GrayText, BtnFace };
+    constexpr static TColor Rgb(int r, int g, int b) { return TColor(QPalette::NoRole, qRgb(r, g, b)); }
+    constexpr static TColor System(QPalette::ColorRole role) { return TColor(role, 0); }
 
-    constexpr static TColor Rgb(int r, int g, int b) { return TColor(System::None, r, g, b); }
-    constexpr static TColor Sys(System s) { return TColor(s, 0, 0, 0); }
-
-    QColor ToQColor() const;
+    QColor ToQColor() const {
+        if (role_ == QPalette::NoRole) return QColor(rgb_);
+        return QGuiApplication::palette().color(QPalette::Active, role_);
+    }
     constexpr bool operator==(const TColor&) const = default;
 
 private:
-    constexpr TColor(System s, int r, int g, int b) : system_(s), r_(r), g_(g), b_(b) {}
-    System system_;
-    int r_, g_, b_;
+    constexpr TColor(QPalette::ColorRole role, QRgb rgb) : role_(role), rgb_(rgb) {}
+    QPalette::ColorRole role_;
+    QRgb rgb_;
 };
 
 inline constexpr TColor clBlack = TColor::Rgb(0, 0, 0);
@@ -28,8 +32,10 @@ inline constexpr TColor clGreen = TColor::Rgb(0, 128, 0);
 inline constexpr TColor clGray = TColor::Rgb(128, 128, 128);
 inline constexpr TColor clOlive = TColor::Rgb(128, 128, 0);
 inline constexpr TColor clSilver = TColor::Rgb(192, 192, 192);
-inline constexpr TColor clWindowText = TColor::Sys(TColor::System::WindowText);
-inline constexpr TColor clGrayText = TColor::Sys(TColor::System::GrayText);
-inline constexpr TColor clBtnFace = TColor::Sys(TColor::System::BtnFace);
+inline constexpr TColor clWindowText = TColor::System(QPalette::WindowText);
+inline constexpr TColor clBtnFace = TColor::System(QPalette::Button);
+// Fixed, unlike the other system colours: desktop themes' disabled-text greys are often so light
+// that the white heading on it becomes unreadable, and the classic mid grey keeps it legible.
+inline constexpr TColor clGrayText = TColor::Rgb(109, 109, 109);
 
 }  // namespace forms

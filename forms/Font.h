@@ -4,20 +4,12 @@
 #include <QString>
 #include <string_view>
 
-#include "forms/Color.h"
-
 namespace forms {
 
-struct TFont {
-    QString Name;
-    int Px = 11;  // character height in pixels
-    TColor Color = clWindowText;
-    bool Bold = false;
+// The layout names Windows fonts. Where they are not installed, Qt is told to use free families
+// with the same metrics, so that texts keep their stored widths; where they are, they are used.
+void SubstituteFreeFonts();
 
-    QFont ToQFont() const;
-};
-
-// The free, metric-compatible family that stands in for a font name of the layout.
-QString FreeFamily(const QString& name);
+QFont PixelFont(std::string_view name, int px, bool bold);
 
 }  // namespace forms

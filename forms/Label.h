@@ -1,43 +1,37 @@
 #pragma once
 
-#include "forms/Control.h"
-#include "forms/Layout.h"
+#include <QLabel>
 
 namespace forms {
 
-// A text label. With auto-size on, every change of its text resizes it, before the change returns,
-// to the width and line height of the text in its font (an empty text is measured as one space),
-// so code that reads Width() right after SetCaption() sees the new text's width.
-class TLabel : public TControl {
+// A text label that sizes itself to its text. With auto-size on, every change of its text or font
+// resizes it, before the change returns, to the advance and line height of the text in its own font
+// with no margin (an empty text is measured as one space); a word-wrapped label keeps its width and
+// takes the height of the wrapped text. Code that reads width() right after SetCaption() therefore
+// sees the new text's width. QLabel::adjustSize() would add a pixel and size an empty text larger.
+class TLabel : public QLabel {
     Q_OBJECT
 public:
     explicit TLabel(QWidget* parent);
 
+    // The text as set, with its CR LF line breaks.
     const QString& Caption() const { return caption_; }
     void SetCaption(const QString& caption);
 
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool autoSize);
-    void SetAlignment(Alignment alignment);
-    void SetTransparent(bool transparent);
-    bool Transparent() const { return transparent_; }
-    void SetColor(TColor color);
-    void SetWordWrap(bool wordWrap);
+
+    QColor FontColor() const { return palette().color(QPalette::WindowText); }
+    void SetFontColor(const QColor& color);
 
 protected:
-    void FontChanged() override;
-    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void AdjustBounds();
-    QString DrawnText() const;
 
     QString caption_;
     bool autoSize_ = true;
-    Alignment alignment_ = Alignment::Left;
-    bool transparent_ = false;
-    TColor color_ = clBtnFace;
-    bool wordWrap_ = false;
 };
 
 }  // namespace forms

@@ -1,58 +1,192 @@
 #pragma once
 
+#include <QGroupBox>
+#include <QLabel>
+#include <QPixmap>
 #include <span>
+#include <stdexcept>
+#include <string>
 #include <string_view>
+#include <type_traits>
+#include <variant>
 
 #include "forms/Color.h"
+#include "forms/Font.h"
+#include "forms/Form.h"
+#include "forms/Label.h"
+#include "forms/Shape.h"
+#include "forms/SpeedButton.h"
+
+// A stored window layout: the form's settings and its controls in stacking order, bottom first.
+// Each control row names the member of the form it fills, and the member's type is the kind of
+// control the row makes: a QLabel shows a picture, a TLabel text, a QGroupBox holds the rows that
+// name it as their parent. Handlers are the form's own methods, so a misspelt member or handler
+// does not compile. Texts are UTF-8.
 
 namespace forms {
 
-// A stored window layout: the form's settings and its controls in stacking order, bottom first.
-// Texts are UTF-8; handler names are resolved against the form's handler table when it loads.
-
 struct FontSpec {
-    std::string_view name{};  // empty: the parent's font
-    int px = 0;
-    TColor color = clWindowText;
-    bool bold = false;
+    std::string_view Name{};  // empty: the parent's font
+    int Px = 0;
+    TColor Color = clWindowText;
+    bool Bold = false;
 };
 
-enum class ControlKind { Image, Label, SpeedButton, Shape, GroupBox, Component };
-enum class Transparency { Opaque, Transparent, FollowStyle };
-enum class Alignment { Left, Center };
+enum class TAlignment { Left, Center };
 
+template <class Form>
+using ControlMember = std::variant<QLabel * Form::*, TLabel * Form::*, TSpeedButton * Form::*,
+                                   TShape * Form::*, QGroupBox * Form::*>;
+
+template <class Form>
 struct ControlSpec {
-    std::string_view name{};
-    ControlKind kind = ControlKind::Label;
-    int left = 0, top = 0, width = 0, height = 0;
-    std::string_view caption{};
-    FontSpec font{};
-    std::string_view parent{};  // empty: the form itself
-    bool autoSize = true;       // labels and images
-    Alignment alignment = Alignment::Left;
-    Transparency transparency = Transparency::Transparent;
-    TColor color = clBtnFace;  // background of opaque labels and group boxes
-    bool wordWrap = false;
-    TColor pen = clBlack;    // shapes
-    int cornerDiameter = 0;  // shapes; 0: a quarter of the shorter side
-    bool handCursor = false;
-    std::string_view picture{};  // images: a Qt resource path
-    std::string_view onClick{};
+    std::string_view Name{};
+    ControlMember<Form> Control{};
+    QGroupBox* Form::*Parent = nullptr;  // null: the form itself
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+    std::string_view Caption{};
+    FontSpec Font{};
+    bool AutoSize = true;  // labels and pictures
+    TAlignment Alignment = TAlignment::Left;
+    bool Transparent = true;   // labels
+    TColor Color = clBtnFace;  // background of opaque labels and of group boxes
+    bool WordWrap = false;
+    TColor Pen = clBlack;    // shapes
+    int CornerDiameter = 0;  // shapes; 0: a quarter of the shorter side
+    bool HandCursor = false;
+    std::string_view Picture{};  // pictures: a Qt resource path
+    void (Form::*OnClick)() = nullptr;
 };
 
+template <class Form>
 struct FormSpec {
-    std::string_view name{};
-    int clientWidth = 0, clientHeight = 0;
-    int left = 0, top = 0;
-    TColor color = clBtnFace;
-    std::string_view caption{};
-    FontSpec font{};
-    bool borderless = false;
-    bool keyPreview = false;
-    bool visible = false;
-    std::string_view onCreate{};
-    std::string_view onKeyPress{};
-    std::span<const ControlSpec> controls{};
+    std::string_view Name{};
+    int ClientWidth = 0, ClientHeight = 0;
+    FontSpec Font{};
+    bool Borderless = false;
+    bool Visible = false;
+    void (Form::*OnCreate)() = nullptr;
+    void (Form::*OnKeyPress)(char16_t& key) = nullptr;
+    std::span<const ControlSpec<Form>> Controls{};
 };
+
+class LayoutError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+namespace layout {
+
+inline QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
+
+// The font and its colour, each only where the layout gives one; otherwise Qt hands the parent's
+// down, as the layout means.
+inline void SetFont(QWidget& control, const FontSpec& font, QPalette::ColorRole textRole) {
+    if (font.Name.empty()) return;
+    control.setFont(PixelFont(font.Name, font.Px, font.Bold));
+    const QColor color = font.Color.ToQColor();
+    // Only a real change: a palette of its own would make the style draw this control's bevels
+    // afresh instead of reusing the ones cached for every button alike.
+    if (control.palette().color(textRole) == color) return;
+    QPalette colours = control.palette();
+    colours.setColor(textRole, color);
+    control.setPalette(colours);
+}
+
+inline void SetBackground(QWidget& control, TColor color) {
+    QPalette colours = control.palette();
+    colours.setColor(QPalette::Window, color.ToQColor());
+    control.setPalette(colours);
+    control.setAutoFillBackground(true);
+}
+
+template <class Row>
+void SetUp(QLabel& picture, const Row& row) {
+    picture.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    if (row.Picture.empty()) return;
+    picture.setPixmap(QPixmap(Text(row.Picture)));
+    if (row.AutoSize) picture.resize(picture.pixmap().deviceIndependentSize().toSize());
+}
+
+template <class Row>
+void SetUp(TLabel& label, const Row& row) {
+    // Measured once, at the end, when its font and caption are in: each measurement with another
+    // font would load that font first.
+    label.SetAutoSize(false);
+    label.setWordWrap(row.WordWrap);
+    label.setAlignment(Qt::AlignTop |
+                       (row.Alignment == TAlignment::Center ? Qt::AlignHCenter : Qt::AlignLeft));
+    if (!row.Transparent) SetBackground(label, row.Color);
+    SetFont(label, row.Font, QPalette::WindowText);
+    label.SetCaption(Text(row.Caption));
+    label.SetAutoSize(row.AutoSize);
+}
+
+template <class Row>
+void SetUp(TSpeedButton& button, const Row& row) {
+    SetFont(button, row.Font, QPalette::ButtonText);
+    button.setText(Text(row.Caption));
+}
+
+template <class Row>
+void SetUp(TShape& shape, const Row& row) {
+    shape.SetPen(row.Pen.ToQColor());
+    shape.SetCornerDiameter(row.CornerDiameter);
+}
+
+template <class Row>
+void SetUp(QGroupBox& box, const Row& row) {
+    SetBackground(box, row.Color);
+    SetFont(box, row.Font, QPalette::WindowText);
+    box.setTitle(Text(row.Caption));
+}
+
+template <class Form, class Control>
+Control MemberType(Control Form::*);
+
+}  // namespace layout
+
+// Loads the layout into a form that has not been loaded before: creates each control as a child of
+// its parent, fills the form's member with it, and binds the form's handlers.
+template <class Form>
+void Load(Form& form, const FormSpec<Form>& stored) {
+    form.setObjectName(layout::Text(stored.Name));
+    layout::SetFont(form, stored.Font, QPalette::WindowText);
+    form.setWindowFlag(Qt::FramelessWindowHint, stored.Borderless);
+    form.setFixedSize(stored.ClientWidth, stored.ClientHeight);
+    form.Visible = stored.Visible;
+    if (stored.OnCreate) form.OnCreate = [&form, handler = stored.OnCreate] { (form.*handler)(); };
+    if (stored.OnKeyPress) {
+        form.OnKeyPress = [&form, handler = stored.OnKeyPress](char16_t& key) { (form.*handler)(key); };
+    }
+
+    for (const ControlSpec<Form>& row : stored.Controls) {
+        const std::string name(row.Name);
+        QWidget* parent = &form;
+        if (row.Parent != nullptr) {
+            parent = form.*row.Parent;
+            if (parent == nullptr) throw LayoutError(name + " comes before the panel that holds it");
+        }
+        std::visit(
+            [&](auto member) {
+                using Control = std::remove_pointer_t<decltype(layout::MemberType(member))>;
+                if (member == nullptr) throw LayoutError(name + " fills no member of the form");
+                if (form.*member != nullptr) throw LayoutError(name + " fills a member already filled");
+                auto* control = new Control(parent);
+                form.*member = control;
+                control->setObjectName(layout::Text(row.Name));
+                // Stored bounds first: an auto-sizing control then measures from its stored place.
+                control->setGeometry(row.Left, row.Top, row.Width, row.Height);
+                if (row.HandCursor) control->setCursor(Qt::PointingHandCursor);
+                layout::SetUp(*control, row);
+                if constexpr (std::is_same_v<Control, TSpeedButton>) {
+                    if (row.OnClick) control->OnClick = [&form, handler = row.OnClick] { (form.*handler)(); };
+                } else if (row.OnClick) {
+                    throw LayoutError(name + " is not a button and takes no click handler");
+                }
+            },
+            row.Control);
+    }
+}
 
 }  // namespace forms

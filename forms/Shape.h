@@ -1,26 +1,27 @@
 #pragma once
 
-#include "forms/Control.h"
+#include <QColor>
+#include <QWidget>
 
 namespace forms {
 
-// A rounded rectangle outlined with a 1-pixel pen and not filled.
-class TShape : public TControl {
+// A rounded rectangle outlined with a 1-pixel pen and not filled. Qt has no such widget.
+class TShape : public QWidget {
     Q_OBJECT
 public:
     explicit TShape(QWidget* parent);
 
-    void SetPen(TColor pen);
-    TColor Pen() const { return pen_; }
+    QColor Pen() const { return pen_; }
+    void SetPen(const QColor& pen);
     // 0 means a quarter of the shorter side.
-    void SetCornerDiameter(int diameter);
     int CornerDiameter() const;
+    void SetCornerDiameter(int diameter);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    TColor pen_ = clBlack;
+    QColor pen_ = Qt::black;
     int cornerDiameter_ = 0;
 };
 

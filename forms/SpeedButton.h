@@ -1,35 +1,20 @@
 #pragma once
 
-#include "forms/Control.h"
+#include <QPushButton>
+#include <functional>
 
 namespace forms {
 
-// A push button that never takes the keyboard focus. A click is a left-button press on it followed
-// by a release over it; it is drawn pressed while held over it. Every press counts, so a
-// double-click is two clicks. Click() from code has the same effect as a click.
-class TSpeedButton : public TControl {
+// A push button that never takes the keyboard focus and runs its click handler guarded: a fault
+// escaping the handler is reported and the program carries on. Qt's own button gives the rest: a
+// click is a left press on it and a release over it, it is drawn down while held over it, the second
+// press of a double-click is a press like the first, and click() from code clicks it too.
+class TSpeedButton : public QPushButton {
     Q_OBJECT
 public:
     explicit TSpeedButton(QWidget* parent);
 
-    const QString& Caption() const { return caption_; }
-    void SetCaption(const QString& caption);
-    bool Down() const { return down_; }
-    void Click();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    void SetDown(bool down);
-
-    QString caption_;
-    bool held_ = false;
-    bool down_ = false;
+    std::function<void()> OnClick;
 };
 
 }  // namespace forms

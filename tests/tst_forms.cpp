@@ -2,41 +2,38 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QImage>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <array>
 #include <memory>
+#include <span>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "forms/Application.h"
 #include "forms/Font.h"
 #include "forms/Form.h"
-#include "forms/GroupBox.h"
 #include "forms/Label.h"
+#include "forms/Layout.h"
 #include "forms/Shape.h"
 #include "forms/SpeedButton.h"
 
 using forms::Application;
-using forms::ControlKind;
-using forms::ControlSpec;
-using forms::FormSpec;
 using forms::LayoutError;
-using forms::TFont;
 using forms::TForm;
 using forms::TLabel;
-using forms::Transparency;
 using forms::TSpeedButton;
-
-Q_DECLARE_METATYPE(forms::Transparency)
 
 namespace {
 
-const TFont kLabelFont{QStringLiteral("Arial"), 16};
-
-QFontMetrics Metrics(const TFont& font) { return QFontMetrics(font.ToQFont()); }
+const QFont kLabelFont = forms::PixelFont("Arial", 16, false);
 
 // An auto-size label at a known place, already given its font.
 struct LabelFixture {
@@ -44,8 +41,8 @@ struct LabelFixture {
     TLabel* label = new TLabel(&parent);
 
     LabelFixture() {
-        label->SetBounds(7, 9, 50, 20);
-        label->SetFont(kLabelFont);
+        label->setGeometry(7, 9, 50, 20);
+        label->setFont(kLabelFont);
     }
 };
 
@@ -59,8 +56,8 @@ struct ButtonFixture {
 
     ButtonFixture() {
         form.setFixedSize(200, 120);
-        button->SetBounds(20, 30, 80, 40);
-        button->SetCaption(QStringLiteral("Далее"));
+        button->setGeometry(20, 30, 80, 40);
+        button->setText(QStringLiteral("Далее"));
         button->OnClick = [this] { ++clicks; };
         cursor = Centre();
     }
@@ -136,77 +133,129 @@ private:
     std::shared_ptr<SeenBox> seen_ = std::make_shared<SeenBox>();
 };
 
-constexpr forms::FontSpec kBoxFont{"Arial", 13, forms::clOlive, true};
+// A form of the layout tests' own, with the kinds of member a layout can fill.
+class TestForm : public TForm {
+public:
+    QLabel* Picture = nullptr;
+    forms::TShape* Frame = nullptr;
+    TLabel* Heading = nullptr;
+    QGroupBox* Box = nullptr;
+    TLabel* Note = nullptr;
+    TLabel* Verdict = nullptr;
+    TSpeedButton* Next = nullptr;
 
-// Bottom first: the heading overlaps the frame, the note sits inside the box.
-constexpr std::array kControls{
-    ControlSpec{.name = "Frame", .kind = ControlKind::Shape, .left = 8, .top = 8, .width = 361, .height = 55},
-    ControlSpec{.name = "Heading",
-                .left = 20,
-                .top = 14,
-                .width = 90,
-                .height = 42,
-                .caption = "Умножение",
-                .font = {"Times New Roman", 24}},
-    ControlSpec{.name = "Box",
-                .kind = ControlKind::GroupBox,
-                .left = 8,
-                .top = 70,
-                .width = 200,
-                .height = 150,
-                .caption = "справка",
-                .font = kBoxFont},
-    ControlSpec{.name = "Note",
-                .left = 6,
-                .top = 22,
-                .width = 150,
-                .height = 60,
-                .caption = "Ввод ответа производится\r\nс помощью цифровых кнопок.",
-                .parent = "Box",
-                .wordWrap = true},
-    ControlSpec{.name = "Verdict",
-                .left = 220,
-                .top = 130,
-                .width = 137,
-                .height = 36,
-                .caption = "Верно",
-                .font = {"Arial Unicode MS", 27, forms::clRed},
-                .autoSize = false,
-                .alignment = forms::Alignment::Center},
-    ControlSpec{.name = "Next",
-                .kind = ControlKind::SpeedButton,
-                .left = 220,
-                .top = 80,
-                .width = 113,
-                .height = 33,
-                .caption = "Далее",
-                .onClick = "NextClick"},
-    ControlSpec{.name = "XPManifest1", .kind = ControlKind::Component},
-};
+    void NextClick() { ++nextClicks; }
+    void FormKeyPress(char16_t& key) { keys += QChar(key); }
 
-constexpr FormSpec kForm{
-    .name = "Form1",
-    .clientWidth = 393,
-    .clientHeight = 612,
-    .color = forms::clWhite,
-    .caption = "Form1",
-    .font = {"MS Sans Serif", 11},
-    .borderless = true,
-    .onKeyPress = "FormKeyPress",
-    .controls = kControls,
-};
-
-struct LoadedForm {
-    TForm form;
     int nextClicks = 0;
     QString keys;
-
-    LoadedForm() {
-        form.Load(kForm, {.notify = {{"NextClick", [this] { ++nextClicks; }}},
-                          .keyPress = {{"FormKeyPress", [this](char16_t& key) { keys += QChar(key); }}}});
-    }
 };
 
+using Row = forms::ControlSpec<TestForm>;
+
+constexpr forms::FontSpec kBoxFont{"Arial", 13, forms::clOlive, true};
+
+// A picture painted here: a resource of the program would tie these tests to its assets.
+QString TwoColourPicture() {
+    static const QString path = [] {
+        static QTemporaryDir dir;
+        QImage image(30, 20, QImage::Format_RGB32);
+        image.fill(qRgb(0, 0, 255));
+        for (int y = 0; y < 10; ++y) {
+            for (int x = 0; x < 16; ++x) image.setPixel(x, y, qRgb(255, 255, 0));
+        }
+        const QString file = dir.filePath(QStringLiteral("picture.png"));
+        image.save(file);
+        return file;
+    }();
+    return path;
+}
+
+// Bottom first: the heading overlaps the frame, the note sits inside the box.
+std::vector<Row> Controls(const std::string& picture) {
+    return {
+        Row{.Name = "Picture", .Control = &TestForm::Picture, .Left = 1, .Top = 2, .Picture = picture},
+        Row{.Name = "Frame", .Control = &TestForm::Frame, .Left = 8, .Top = 8, .Width = 361, .Height = 55},
+        Row{.Name = "Heading",
+            .Control = &TestForm::Heading,
+            .Left = 20,
+            .Top = 14,
+            .Width = 90,
+            .Height = 42,
+            .Caption = "Умножение",
+            .Font = {"Times New Roman", 24}},
+        Row{.Name = "Box",
+            .Control = &TestForm::Box,
+            .Left = 8,
+            .Top = 70,
+            .Width = 200,
+            .Height = 150,
+            .Caption = "справка",
+            .Font = kBoxFont},
+        Row{.Name = "Note",
+            .Control = &TestForm::Note,
+            .Parent = &TestForm::Box,
+            .Left = 6,
+            .Top = 22,
+            .Width = 150,
+            .Height = 60,
+            .Caption = "Ввод ответа производится\r\nс помощью цифровых кнопок.",
+            .WordWrap = true},
+        Row{.Name = "Verdict",
+            .Control = &TestForm::Verdict,
+            .Left = 220,
+            .Top = 130,
+            .Width = 137,
+            .Height = 36,
+            .Caption = "Верно",
+            .Font = {"Arial Unicode MS", 27, forms::clRed},
+            .AutoSize = false,
+            .Alignment = forms::TAlignment::Center},
+        Row{.Name = "Next",
+            .Control = &TestForm::Next,
+            .Left = 220,
+            .Top = 80,
+            .Width = 113,
+            .Height = 33,
+            .Caption = "Далее",
+            .OnClick = &TestForm::NextClick},
+    };
+}
+
+forms::FormSpec<TestForm> FormLayout(std::span<const Row> controls) {
+    return {.Name = "Form1",
+            .ClientWidth = 393,
+            .ClientHeight = 612,
+            .Font = {"MS Sans Serif", 11},
+            .Borderless = true,
+            .OnKeyPress = &TestForm::FormKeyPress,
+            .Controls = controls};
+}
+
+struct LoadedForm {
+    TestForm form;
+    std::string picture = TwoColourPicture().toStdString();
+    std::vector<Row> controls = Controls(picture);
+
+    LoadedForm() { forms::Load(form, FormLayout(controls)); }
+};
+
+// A parent of a known colour with one label on it, for looking at the pixels.
+struct PaintedLabel {
+    QWidget parent;
+    TLabel* label = new TLabel(&parent);
+
+    PaintedLabel() {
+        QPalette colours = parent.palette();
+        colours.setColor(QPalette::Window, QColor(0, 0, 255));
+        parent.setPalette(colours);
+        parent.setAutoFillBackground(true);
+        parent.resize(300, 60);
+        label->setFont(forms::PixelFont("Arial", 27, false));
+        label->setGeometry(20, 10, 137, 36);
+    }
+    QImage Grab() { return parent.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+};
 }  // namespace
 
 class TestForms : public QObject {
@@ -242,25 +291,26 @@ private slots:
     void titleFromExecutable_data();
     void titleFromExecutable();
 
-    void freeFamily_data();
-    void freeFamily();
+    void freeFonts_data();
+    void freeFonts();
 
     void faultGoesToOnException_data();
     void faultGoesToOnException();
     void faultWithoutHandlerShowsErrorBox_data();
     void faultWithoutHandlerShowsErrorBox();
 
+    void labelsDrawnOverWhatIsBeneath();
+    void centredTextWiderThanItsBoxIsCutAtBothEnds();
+
     void formControlsInStackingOrder();
     void formControlsPlacesAndFonts();
     void fixedLabelFromLayoutKeepsStoredSize();
+    void pictureShownAtItsPixelSize();
     void formHandlersFromLayout();
-    void bindChecksNameAndKind();
     void layoutErrors_data();
     void layoutErrors();
     void keyPresses_data();
     void keyPresses();
-    void labelTransparency_data();
-    void labelTransparency();
 };
 
 void TestForms::cleanup() { Application->OnException = nullptr; }
@@ -283,7 +333,7 @@ void TestForms::labelFitsEachNewText() {
     f.label->SetCaption(before);
     f.label->SetCaption(text);
 
-    const QFontMetrics metrics = Metrics(kLabelFont);
+    const QFontMetrics metrics = QFontMetrics(kLabelFont);
     const QString measured = text.isEmpty() ? QStringLiteral(" ") : text;
     QCOMPARE(f.label->geometry(), QRect(7, 9, metrics.horizontalAdvance(measured), metrics.height()));
     QCOMPARE(f.label->Caption(), text);
@@ -292,9 +342,9 @@ void TestForms::labelFitsEachNewText() {
 void TestForms::labelRefitsToANewFont() {
     LabelFixture f;
     f.label->SetCaption(QStringLiteral("Умножение"));
-    const TFont bigger{QStringLiteral("Times New Roman"), 37};
-    f.label->SetFont(bigger);
-    const QFontMetrics metrics = Metrics(bigger);
+    const QFont bigger = forms::PixelFont("Times New Roman", 37, false);
+    f.label->setFont(bigger);
+    const QFontMetrics metrics(bigger);
     QCOMPARE(f.label->geometry(),
              QRect(7, 9, metrics.horizontalAdvance(QStringLiteral("Умножение")), metrics.height()));
 }
@@ -310,10 +360,10 @@ void TestForms::labelSameTextChangesNothing() {
 void TestForms::fixedSizeLabelKeepsItsSize() {
     LabelFixture f;
     f.label->SetAutoSize(false);
-    f.label->SetBounds(7, 9, 137, 36);
+    f.label->setGeometry(7, 9, 137, 36);
     f.label->SetCaption(QStringLiteral("Неверно, попробуй ещё раз, а потом ещё"));
     QCOMPARE(f.label->geometry(), QRect(7, 9, 137, 36));
-    f.label->SetFont({QStringLiteral("Arial"), 40});
+    f.label->setFont(forms::PixelFont("Arial", 40, false));
     QCOMPARE(f.label->geometry(), QRect(7, 9, 137, 36));
     f.label->SetCaption(QString());
     QCOMPARE(f.label->geometry(), QRect(7, 9, 137, 36));
@@ -332,11 +382,11 @@ void TestForms::wrappedLabelKeepsWidthTakesWrappedHeight() {
     QFETCH(QString, text);
     QFETCH(QString, asLaidOut);
     LabelFixture f;
-    f.label->SetBounds(7, 9, 150, 20);
-    f.label->SetWordWrap(true);
+    f.label->setGeometry(7, 9, 150, 20);
+    f.label->setWordWrap(true);
     f.label->SetCaption(text);
 
-    const QFontMetrics metrics = Metrics(kLabelFont);
+    const QFontMetrics metrics = QFontMetrics(kLabelFont);
     const int wrapped = metrics.boundingRect(QRect(0, 0, 150, 10000), Qt::TextWordWrap, asLaidOut).height();
     QVERIFY2(wrapped > metrics.height(), "the text should take more than one line at this width");
     QCOMPARE(f.label->geometry(), QRect(7, 9, 150, wrapped));
@@ -347,11 +397,10 @@ void TestForms::crLfIsALineBreakNotAGlyph() {
     QWidget parent;
     const auto make = [&](const QString& caption) {
         auto* label = new TLabel(&parent);
-        label->SetBounds(0, 0, 200, 20);
-        label->SetFont(kLabelFont);
-        label->SetWordWrap(true);
-        label->SetAlignment(forms::Alignment::Center);
-        label->SetColor(forms::clWhite);
+        label->setGeometry(0, 0, 200, 20);
+        label->setFont(kLabelFont);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
         label->SetCaption(caption);
         return label;
     };
@@ -388,27 +437,27 @@ void TestForms::speedButtonGestures() {
         if (step == "on") f.MoveTo(f.Centre());
     }
     QCOMPARE(f.clicks, clicks);
-    QVERIFY(!f.button->Down());
+    QVERIFY(!f.button->isDown());
 }
 
 void TestForms::speedButtonDrawnDownOnlyWhileHeldOver() {
     ButtonFixture f;
     QVERIFY(f.Show());
-    QVERIFY(!f.button->Down());
+    QVERIFY(!f.button->isDown());
     f.Press(Qt::RightButton);
-    QVERIFY(!f.button->Down());
+    QVERIFY(!f.button->isDown());
     f.Release(Qt::RightButton);
     f.Press();
-    QVERIFY(f.button->Down());
+    QVERIFY(f.button->isDown());
     f.MoveTo(f.Centre() + QPoint(3, 2));
-    QVERIFY(f.button->Down());
+    QVERIFY(f.button->isDown());
     f.MoveTo(ButtonFixture::Outside());
-    QVERIFY(!f.button->Down());
+    QVERIFY(!f.button->isDown());
     f.MoveTo(f.Centre());
-    QVERIFY(f.button->Down());
+    QVERIFY(f.button->isDown());
     QCOMPARE(f.clicks, 0);
     f.Release();
-    QVERIFY(!f.button->Down());
+    QVERIFY(!f.button->isDown());
     QCOMPARE(f.clicks, 1);
 }
 
@@ -453,7 +502,7 @@ void TestForms::speedButtonDoubleClickIsTwoClicks() {
     QVERIFY2(seen.contains(QEvent::MouseButtonDblClick), "no double-click event reached the button");
     QCOMPARE(seen.count(QEvent::MouseButtonRelease), 2);
     QCOMPARE(f.clicks, 2);
-    QVERIFY(!f.button->Down());
+    QVERIFY(!f.button->isDown());
 }
 
 void TestForms::speedButtonNeverTakesFocus() {
@@ -469,9 +518,9 @@ void TestForms::speedButtonNeverTakesFocus() {
 
 void TestForms::speedButtonClickFromCode() {
     ButtonFixture f;
-    f.button->Click();
+    f.button->click();
     QCOMPARE(f.clicks, 1);
-    QVERIFY(!f.button->Down());
+    QVERIFY(!f.button->isDown());
 }
 
 void TestForms::shapeCornerDiameter_data() {
@@ -491,7 +540,7 @@ void TestForms::shapeCornerDiameter() {
     QFETCH(int, diameter);
     QWidget parent;
     forms::TShape shape(&parent);
-    shape.SetBounds(16, 120, size.width(), size.height());
+    shape.setGeometry(16, 120, size.width(), size.height());
     shape.SetCornerDiameter(given);
     QCOMPARE(shape.CornerDiameter(), diameter);
 }
@@ -570,7 +619,7 @@ void TestForms::titleFromExecutable() {
     QCOMPARE(forms::TitleFromExecutable(path), title);
 }
 
-void TestForms::freeFamily_data() {
+void TestForms::freeFonts_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("family");
     QTest::newRow("Times New Roman") << QStringLiteral("Times New Roman")
@@ -580,16 +629,14 @@ void TestForms::freeFamily_data() {
     QTest::newRow("Arial Unicode MS")
         << QStringLiteral("Arial Unicode MS") << QStringLiteral("Liberation Sans");
     QTest::newRow("MS Sans Serif") << QStringLiteral("MS Sans Serif") << QStringLiteral("Liberation Sans");
-    QTest::newRow("unknown name stays") << QStringLiteral("Verdana") << QStringLiteral("Verdana");
 }
 
-void TestForms::freeFamily() {
+// The layout's names are asked for as they stand; a missing font package would make fontconfig
+// quietly give another family, of other widths.
+void TestForms::freeFonts() {
     QFETCH(QString, name);
     QFETCH(QString, family);
-    QCOMPARE(forms::FreeFamily(name), family);
-    if (family == name) return;
-    // A missing font package would make fontconfig quietly substitute another family.
-    const QFont font = TFont{name, 19}.ToQFont();
+    const QFont font = forms::PixelFont(name.toStdString(), 19, false);
     QCOMPARE(QFontInfo(font).family(), family);
     QCOMPARE(QFontInfo(font).pixelSize(), 19);
 }
@@ -620,7 +667,7 @@ void TestForms::faultGoesToOnException() {
 
     const auto act = [&] {
         if (source == "code") {
-            f.button->Click();
+            f.button->click();
         } else if (source == "key") {
             QTest::keyClick(&f.form, Qt::Key_5);
         } else {
@@ -635,7 +682,7 @@ void TestForms::faultGoesToOnException() {
     } else {
         QCOMPARE(messages.front(), QStringLiteral("сбой"));
     }
-    QVERIFY(!f.button->Down());
+    QVERIFY(!f.button->isDown());
     act();
     QCOMPARE(calls, 2);
     QCOMPARE(messages.size(), 2);
@@ -680,137 +727,172 @@ void TestForms::faultWithoutHandlerShowsErrorBox() {
     QCOMPARE(seen->boxes, 1);
 }
 
+void TestForms::labelsDrawnOverWhatIsBeneath() {
+    PaintedLabel transparent;
+    transparent.label->SetCaption(QStringLiteral("верно"));
+    QImage image = transparent.Grab();
+    QCOMPARE(image.pixel(21, 11), qRgb(0, 0, 255));
+    QCOMPARE(image.pixel(155, 44), qRgb(0, 0, 255));
+
+    PaintedLabel opaque;
+    QPalette colours = opaque.label->palette();
+    colours.setColor(QPalette::Window, QColor(109, 109, 109));
+    opaque.label->setPalette(colours);
+    opaque.label->setAutoFillBackground(true);
+    opaque.label->SetFontColor(Qt::white);
+    opaque.label->SetCaption(QStringLiteral("верно"));
+    image = opaque.Grab();
+    QCOMPARE(image.pixel(21, 11), qRgb(109, 109, 109));
+    QCOMPARE(image.pixel(19, 11), qRgb(0, 0, 255));
+    const QImage text = image.copy(opaque.label->geometry());
+    int white = 0;
+    for (int y = 0; y < text.height(); ++y) {
+        for (int x = 0; x < text.width(); ++x) white += text.pixel(x, y) == qRgb(255, 255, 255) ? 1 : 0;
+    }
+    QVERIFY2(white > 20, "no text in the label's font colour");
+}
+
+// The prompt "Откройте пример!" does not fit the verdict box: centred, it overflows on both sides
+// and the box cuts it there, showing its middle.
+void TestForms::centredTextWiderThanItsBoxIsCutAtBothEnds() {
+    PaintedLabel painted;
+    painted.label->SetAutoSize(false);
+    painted.label->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    painted.label->SetFontColor(Qt::white);
+    painted.label->SetCaption(QStringLiteral("Откройте пример!"));
+    QVERIFY(QFontMetrics(painted.label->font()).horizontalAdvance(painted.label->Caption()) > 137);
+    QCOMPARE(painted.label->size(), QSize(137, 36));
+    const QImage image = painted.Grab();
+    const auto inkInColumn = [&](int x) {
+        for (int y = 10; y < 46; ++y) {
+            if (qRed(image.pixel(x, y)) > 128) return true;
+        }
+        return false;
+    };
+    QVERIFY2(inkInColumn(20) || inkInColumn(21), "the text does not reach the box's left edge");
+    QVERIFY2(inkInColumn(156) || inkInColumn(155), "the text does not reach the box's right edge");
+    QVERIFY2(!inkInColumn(19) && !inkInColumn(157), "the text is drawn outside its box");
+}
+
 void TestForms::formControlsInStackingOrder() {
     LoadedForm l;
     QStringList names;
     for (QObject* child : l.form.children()) {
         if (child->isWidgetType()) names << child->objectName();
     }
-    QCOMPARE(names, (QStringList{"Frame", "Heading", "Box", "Verdict", "Next"}));
+    QCOMPARE(names, (QStringList{"Picture", "Frame", "Heading", "Box", "Verdict", "Next"}));
+    QCOMPARE(l.form.findChild<TLabel*>(QStringLiteral("Heading")), l.form.Heading);
 
     // Later entries lie on top of earlier ones.
-    const TLabel& heading = l.form.Component<TLabel>("Heading");
-    QCOMPARE(l.form.childAt(heading.pos() + QPoint(2, 2)), &heading);
-    const auto& box = l.form.Component<forms::TGroupBox>("Box");
-    const TLabel& note = l.form.Component<TLabel>("Note");
-    QCOMPARE(note.parentWidget(), &box);
-    QCOMPARE(l.form.childAt(box.pos() + note.pos() + QPoint(2, 2)), &note);
-    QCOMPARE(l.form.Component<forms::TXPManifest>("XPManifest1").parent(), &l.form);
+    QCOMPARE(l.form.childAt(l.form.Heading->pos() + QPoint(2, 2)), l.form.Heading);
+    QCOMPARE(l.form.Note->parentWidget(), l.form.Box);
+    QCOMPARE(l.form.childAt(l.form.Box->pos() + l.form.Note->pos() + QPoint(2, 2)), l.form.Note);
 }
 
 void TestForms::formControlsPlacesAndFonts() {
     LoadedForm l;
-    const TForm& form = l.form;
+    const TestForm& form = l.form;
     QCOMPARE(form.objectName(), QStringLiteral("Form1"));
     QCOMPARE(form.size(), QSize(393, 612));
     QVERIFY(form.windowFlags() & Qt::FramelessWindowHint);
 
-    QCOMPARE(form.Component<forms::TShape>("Frame").geometry(), QRect(8, 8, 361, 55));
-    QCOMPARE(form.Component<forms::TShape>("Frame").CornerDiameter(), 13);
-    const auto& box = form.Component<forms::TGroupBox>("Box");
-    QCOMPARE(box.geometry(), QRect(8, 70, 200, 150));
-    QCOMPARE(box.Caption(), QStringLiteral("справка"));
-    const auto& next = form.Component<TSpeedButton>("Next");
-    QCOMPARE(next.geometry(), QRect(220, 80, 113, 33));
-    QCOMPARE(next.Caption(), QStringLiteral("Далее"));
+    QCOMPARE(form.Frame->geometry(), QRect(8, 8, 361, 55));
+    QCOMPARE(form.Frame->CornerDiameter(), 13);
+    QCOMPARE(form.Box->geometry(), QRect(8, 70, 200, 150));
+    QCOMPARE(form.Box->title(), QStringLiteral("справка"));
+    QCOMPARE(form.Next->geometry(), QRect(220, 80, 113, 33));
+    QCOMPARE(form.Next->text(), QStringLiteral("Далее"));
+    QCOMPARE(form.Next->focusPolicy(), Qt::NoFocus);
 
     // An auto-size label keeps its stored place and fits its text in its own font.
-    const TLabel& heading = form.Component<TLabel>("Heading");
-    QCOMPARE(heading.font().family(), QStringLiteral("Liberation Serif"));
-    QCOMPARE(heading.font().pixelSize(), 24);
-    const QFontMetrics headingMetrics(heading.font());
-    QCOMPARE(heading.geometry(), QRect(20, 14, headingMetrics.horizontalAdvance(QStringLiteral("Умножение")),
-                                       headingMetrics.height()));
+    QCOMPARE(QFontInfo(form.Heading->font()).family(), QStringLiteral("Liberation Serif"));
+    QCOMPARE(form.Heading->font().pixelSize(), 24);
+    const QFontMetrics headingMetrics(form.Heading->font());
+    QCOMPARE(form.Heading->geometry(),
+             QRect(20, 14, headingMetrics.horizontalAdvance(QStringLiteral("Умножение")),
+                   headingMetrics.height()));
 
-    // Without a font of its own a control takes its parent's: the box's for the note, the form's for
-    // the button.
-    const TLabel& note = form.Component<TLabel>("Note");
-    QCOMPARE(note.font().family(), QStringLiteral("Liberation Sans"));
-    QCOMPARE(note.font().pixelSize(), 13);
-    QVERIFY(note.font().bold());
-    QCOMPARE(note.Font().Color, forms::clOlive);
-    QCOMPARE(next.font().family(), QStringLiteral("Liberation Sans"));
-    QCOMPARE(next.font().pixelSize(), 11);
-    QVERIFY(!next.font().bold());
+    // Without a font of its own a control takes its parent's, colour included: the box's for the
+    // note, the form's for the button.
+    QCOMPARE(QFontInfo(form.Note->font()).family(), QStringLiteral("Liberation Sans"));
+    QCOMPARE(form.Note->font().pixelSize(), 13);
+    QVERIFY(form.Note->font().bold());
+    QCOMPARE(form.Note->FontColor(), QColor(128, 128, 0));
+    QCOMPARE(QFontInfo(form.Next->font()).family(), QStringLiteral("Liberation Sans"));
+    QCOMPARE(form.Next->font().pixelSize(), 11);
+    QVERIFY(!form.Next->font().bold());
 
     // The wrapped note keeps its stored width and takes the height of its two-plus lines.
-    QCOMPARE(note.pos(), QPoint(6, 22));
-    QCOMPARE(note.width(), 150);
-    QVERIFY(note.height() >= 2 * QFontMetrics(note.font()).height());
+    QCOMPARE(form.Note->pos(), QPoint(6, 22));
+    QCOMPARE(form.Note->width(), 150);
+    QVERIFY(form.Note->height() >= 2 * QFontMetrics(form.Note->font()).height());
 }
 
 void TestForms::fixedLabelFromLayoutKeepsStoredSize() {
     LoadedForm l;
-    const TLabel& verdict = l.form.Component<TLabel>("Verdict");
-    QCOMPARE(verdict.geometry(), QRect(220, 130, 137, 36));
-    QCOMPARE(verdict.Caption(), QStringLiteral("Верно"));
-    QCOMPARE(verdict.font().pixelSize(), 27);
+    QCOMPARE(l.form.Verdict->geometry(), QRect(220, 130, 137, 36));
+    QCOMPARE(l.form.Verdict->Caption(), QStringLiteral("Верно"));
+    QCOMPARE(l.form.Verdict->font().pixelSize(), 27);
+    QCOMPARE(l.form.Verdict->FontColor(), QColor(255, 0, 0));
+}
+
+// Drawn 1:1 from its top-left corner and sized to it; a picture of device pixel ratio 2 takes half
+// its pixel size and stays sharp.
+void TestForms::pictureShownAtItsPixelSize() {
+    LoadedForm l;
+    QCOMPARE(l.form.Picture->geometry(), QRect(1, 2, 30, 20));
+    const QImage shown = l.form.Picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), QSize(30, 20));
+    QCOMPARE(shown.pixel(15, 9), qRgb(255, 255, 0));
+    QCOMPARE(shown.pixel(16, 9), qRgb(0, 0, 255));
+    QCOMPARE(shown.pixel(15, 10), qRgb(0, 0, 255));
+
+    QPixmap sharp(TwoColourPicture());
+    sharp.setDevicePixelRatio(2);
+    l.form.Picture->setPixmap(sharp);
+    l.form.Picture->resize(sharp.deviceIndependentSize().toSize());
+    const QPixmap drawn = l.form.Picture->grab();
+    QCOMPARE(l.form.Picture->size(), QSize(15, 10));
+    QCOMPARE(drawn.devicePixelRatio(), 1.0);
+    const QImage half = drawn.toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(half.pixel(7, 4), qRgb(255, 255, 0));
+    QCOMPARE(half.pixel(8, 4), qRgb(0, 0, 255));
 }
 
 void TestForms::formHandlersFromLayout() {
     LoadedForm l;
-    l.form.Component<TSpeedButton>("Next").Click();
-    QCOMPARE(l.nextClicks, 1);
+    l.form.Next->click();
+    QCOMPARE(l.form.nextClicks, 1);
     QTest::keyClick(&l.form, Qt::Key_7);
-    QCOMPARE(l.keys, QStringLiteral("7"));
-}
-
-void TestForms::bindChecksNameAndKind() {
-    LoadedForm l;
-    TLabel* heading = nullptr;
-    l.form.Bind(heading, "Heading");
-    QCOMPARE(heading, &l.form.Component<TLabel>("Heading"));
-    forms::TControl* control = nullptr;
-    l.form.Bind(control, "Next");
-    QCOMPARE(control, &l.form.Component<TSpeedButton>("Next"));
-
-    TSpeedButton* button = nullptr;
-    QVERIFY_THROWS_EXCEPTION(LayoutError, l.form.Bind(button, "Heading"));
-    QVERIFY_THROWS_EXCEPTION(LayoutError, l.form.Bind(heading, "Nowhere"));
-    QVERIFY_THROWS_EXCEPTION(LayoutError, l.form.Bind(control, "XPManifest1"));
-    QVERIFY_THROWS_EXCEPTION(LayoutError, l.form.Bind(heading, "heading"));
+    QCOMPARE(l.form.keys, QStringLiteral("7"));
 }
 
 void TestForms::layoutErrors_data() {
     QTest::addColumn<QString>("fault");
     QTest::newRow("none: the same layout loads") << QString();
-    QTest::newRow("unknown click handler") << QStringLiteral("onClick");
-    QTest::newRow("unknown creation handler") << QStringLiteral("onCreate");
-    QTest::newRow("unknown key handler") << QStringLiteral("onKeyPress");
-    QTest::newRow("unknown parent") << QStringLiteral("parent");
     QTest::newRow("parent given after its child") << QStringLiteral("parentLater");
+    QTest::newRow("row that fills no member") << QStringLiteral("noMember");
+    QTest::newRow("member filled twice") << QStringLiteral("twice");
+    QTest::newRow("click handler on a label") << QStringLiteral("labelClick");
 }
 
 void TestForms::layoutErrors() {
     QFETCH(QString, fault);
-    const bool later = fault == "parentLater";
-    const std::array controls{
-        ControlSpec{.name = later ? "Inner" : "Box",
-                    .kind = later ? ControlKind::Label : ControlKind::GroupBox,
-                    .width = 100,
-                    .height = 100,
-                    .parent = later ? "Box" : ""},
-        ControlSpec{.name = later ? "Box" : "Go",
-                    .kind = later ? ControlKind::GroupBox : ControlKind::SpeedButton,
-                    .width = 50,
-                    .height = 20,
-                    .parent = fault == "parent" ? "Nowhere" : "",
-                    .onClick = fault == "onClick" ? "Missing" : "Known"},
+    const std::string picture = TwoColourPicture().toStdString();
+    std::vector<Row> controls = Controls(picture);
+    const auto row = [&](const char* name) -> Row& {
+        return *std::find_if(controls.begin(), controls.end(), [&](const Row& r) { return r.Name == name; });
     };
-    const FormSpec layout{.name = "Form1",
-                          .clientWidth = 200,
-                          .clientHeight = 200,
-                          .onCreate = fault == "onCreate" ? "Missing" : "",
-                          .onKeyPress = fault == "onKeyPress" ? "Missing" : "KnownKey",
-                          .controls = controls};
-    TForm form;
-    const forms::THandlers handlers{.notify = {{"Known", [] {}}},
-                                    .keyPress = {{"KnownKey", [](char16_t&) {}}}};
+    if (fault == "parentLater") std::swap(row("Box"), row("Note"));
+    if (fault == "noMember") row("Frame").Control = static_cast<forms::TShape * TestForm::*>(nullptr);
+    if (fault == "twice") row("Verdict").Control = &TestForm::Heading;
+    if (fault == "labelClick") row("Verdict").OnClick = &TestForm::NextClick;
+    TestForm form;
     if (fault.isEmpty()) {
-        form.Load(layout, handlers);
-        QCOMPARE(form.Component<TSpeedButton>("Go").parentWidget(), &form);
+        forms::Load(form, FormLayout(controls));
+        QCOMPARE(form.Next->parentWidget(), &form);
     } else {
-        QVERIFY_THROWS_EXCEPTION(LayoutError, form.Load(layout, handlers));
+        QVERIFY_THROWS_EXCEPTION(LayoutError, forms::Load(form, FormLayout(controls)));
     }
 }
 
@@ -849,41 +931,10 @@ void TestForms::keyPresses() {
     QVERIFY(QTest::qWaitForWindowExposed(&l.form));
     QTest::sendKeyEvent(QTest::Click, &l.form, Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
     if (arrives < 0) {
-        QCOMPARE(l.keys, QString());
+        QCOMPARE(l.form.keys, QString());
     } else {
-        QCOMPARE(l.keys, QString(QChar(char16_t(arrives))));
+        QCOMPARE(l.form.keys, QString(QChar(char16_t(arrives))));
     }
-}
-
-void TestForms::labelTransparency_data() {
-    QTest::addColumn<Transparency>("transparency");
-    QTest::addColumn<bool>("component");
-    QTest::addColumn<bool>("transparent");
-    QTest::newRow("follows style, Component present") << Transparency::FollowStyle << true << true;
-    QTest::newRow("follows style, no Component") << Transparency::FollowStyle << false << false;
-    QTest::newRow("transparent, no Component") << Transparency::Transparent << false << true;
-    QTest::newRow("opaque, Component present") << Transparency::Opaque << true << false;
-}
-
-void TestForms::labelTransparency() {
-    QFETCH(Transparency, transparency);
-    QFETCH(bool, component);
-    QFETCH(bool, transparent);
-    // The Component comes last, as in a stored layout: the label loads before it is known.
-    const std::array controls{
-        ControlSpec{.name = "Label2",
-                    .left = 200,
-                    .top = 56,
-                    .caption = "на натуральное число",
-                    .transparency = transparency,
-                    .color = forms::clWhite},
-        ControlSpec{.name = component ? "XPManifest1" : "Spacer",
-                    .kind = component ? ControlKind::Component : ControlKind::Shape},
-    };
-    TForm form;
-    form.Load({.name = "Form1", .clientWidth = 200, .clientHeight = 100, .controls = controls}, {});
-    QCOMPARE(form.VisualStyles(), component);
-    QCOMPARE(form.Component<TLabel>("Label2").Transparent(), transparent);
 }
 
 int main(int argc, char** argv) {

@@ -1,5 +1,11 @@
+// The trainer's window on Qt's offscreen platform, made the way the program makes it but drawing
+// its problems from a script.
 #include <QApplication>
+#include <QDesktopServices>
+#include <QFontInfo>
 #include <QTest>
+#include <QUrl>
+#include <variant>
 
 #include "ScriptedRandom.h"
 #include "Unit1/Unit1.h"
@@ -20,19 +26,46 @@ std::unique_ptr<TForm1> CreateWindow(std::vector<int> draws) {
     return form;
 }
 
-void Click(forms::TSpeedButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+forms::TSpeedButton* Button(const TForm1& form, const QString& name) {
+    auto* button = form.findChild<forms::TSpeedButton*>(name);
+    if (button == nullptr) qFatal("no button %s", qPrintable(name));
+    return button;
+}
+
+QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
+
+// The help panel's full place on the form, once opened.
+const QRect kPanel(35, 216, 343, 384);
+
+QPoint Centre(const QWidget& widget) { return widget.mapTo(widget.window(), widget.rect().center()); }
 
 }  // namespace
+
+// Stands in for the desktop's URL handler, so no browser ever opens.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void Open(const QUrl& url) { opened << url; }
+};
 
 class TestWindow : public QObject {
     Q_OBJECT
 
+    UrlCatcher catcher_;
+
 private slots:
+    void cleanup();
+
     void creationShowsAFreshProblem();
     void windowShapeAndPlace();
     void storedGeometry_data();
     void storedGeometry();
     void stackingOrderFollowsTheTable();
+    void fontsAndColours();
     void nextDrawsANewProblem();
     void escCloses();
     void otherKeysAreIgnored_data();
@@ -43,7 +76,21 @@ private slots:
     void checkButtonShowsTheVerdict_data();
     void checkButtonShowsTheVerdict();
     void faultInAHandlerIsReportedAndTheProgramCarriesOn();
+
+    void helpTextIsFiveLines();
+    void collapsedPanelLetsClicksThrough_data();
+    void collapsedPanelLetsClicksThrough();
+    void clickOnKeypadUnderPanelTypesDigit();
+    void shape7OpensPanel();
+    void shape5ClosesWindow();
+    void shape6OpensHomePage();
 };
+
+void TestWindow::cleanup() {
+    forms::Application->OnException = nullptr;
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+}
 
 void TestWindow::creationShowsAFreshProblem() {
     auto form = CreateWindow({13, 57, 2, 1});
@@ -56,10 +103,10 @@ void TestWindow::creationShowsAFreshProblem() {
     QCOMPARE(form->L_ver->Caption(), QString());
     QVERIFY(form->isVisible());
     // The problem line reads as one: each label starts where the previous one's text ends.
-    QCOMPARE(form->Lbl_z->Left(), form->L_pr1->Left() + form->L_pr1->Width());
-    QCOMPARE(form->L_pr2->Left(), form->Lbl_z->Left() + form->Lbl_z->Width());
-    QCOMPARE(form->L_otv->Left(), form->L_pr2->Left() + form->L_pr2->Width());
-    QCOMPARE(form->L_pr1->Width(), QFontMetrics(form->L_pr1->font()).horizontalAdvance("3"));
+    QCOMPARE(form->Lbl_z->x(), form->L_pr1->x() + form->L_pr1->width());
+    QCOMPARE(form->L_pr2->x(), form->Lbl_z->x() + form->Lbl_z->width());
+    QCOMPARE(form->L_otv->x(), form->L_pr2->x() + form->L_pr2->width());
+    QCOMPARE(form->L_pr1->width(), QFontMetrics(form->L_pr1->font()).horizontalAdvance("3"));
 }
 
 void TestWindow::windowShapeAndPlace() {
@@ -67,9 +114,7 @@ void TestWindow::windowShapeAndPlace() {
     QCOMPARE(form->pos(), QPoint(120, 40));
     QCOMPARE(form->size(), QSize(393, 612));
     QVERIFY(form->windowFlags().testFlag(Qt::FramelessWindowHint));
-    QVERIFY(form->DoubleBuffered());
     QCOMPARE(form->windowTitle(), QString("tst_window"));
-    QCOMPARE(form->Caption(), QString("Form1"));
     const QRegion mask = form->mask();
     for (const QPoint corner :
          {QPoint(0, 0), QPoint(392, 0), QPoint(0, 611), QPoint(392, 611), QPoint(2, 2)}) {
@@ -86,15 +131,15 @@ void TestWindow::storedGeometry_data() {
     QTest::addColumn<QRect>("bounds");
     QTest::addColumn<int>("sizeTolerance");  // auto-sized labels take the free fonts' own metrics
 
-    for (const forms::ControlSpec& stored : Form1Layout().controls) {
-        if (stored.kind == forms::ControlKind::Component || !stored.parent.empty()) continue;
-        const bool measured = stored.kind == forms::ControlKind::Label && stored.autoSize;
+    for (const forms::ControlSpec<TForm1>& stored : Form1Layout().Controls) {
+        if (stored.Parent != nullptr) continue;
+        const bool measured =
+            std::holds_alternative<forms::TLabel * TForm1::*>(stored.Control) && stored.AutoSize;
         // Where the free font matches the original metrics the stored width is reproduced exactly.
-        const bool exactWidth = stored.name == "L_pr1" || stored.name == "L_pr2" || stored.name == "Lbl_z" ||
-                                stored.name == "Label7";
-        QTest::newRow(stored.name.data())
-            << QString::fromUtf8(stored.name.data(), qsizetype(stored.name.size()))
-            << QRect(stored.left, stored.top, stored.width, stored.height)
+        const bool exactWidth = stored.Name == "L_pr1" || stored.Name == "L_pr2" || stored.Name == "Lbl_z" ||
+                                stored.Name == "Label7";
+        QTest::newRow(stored.Name.data())
+            << Text(stored.Name) << QRect(stored.Left, stored.Top, stored.Width, stored.Height)
             << (measured && !exactWidth ? 2
                 : measured              ? -1
                                         : 0);
@@ -107,36 +152,46 @@ void TestWindow::storedGeometry() {
     QFETCH(QRect, bounds);
     QFETCH(int, sizeTolerance);
     TForm1 form(std::make_unique<ScriptedRandom>());
-    const auto& control = form.Component<forms::TControl>(name.toStdString());
-    QCOMPARE(control.pos(), bounds.topLeft());
+    const auto* control = form.findChild<QWidget*>(name);
+    QVERIFY(control != nullptr);
+    QCOMPARE(control->pos(), bounds.topLeft());
     if (sizeTolerance == -1) {  // exact width, height from the font
-        QCOMPARE(control.width(), bounds.width());
-        QVERIFY(std::abs(control.height() - bounds.height()) <= 2);
+        QCOMPARE(control->width(), bounds.width());
+        QVERIFY(std::abs(control->height() - bounds.height()) <= 2);
     } else {
-        QVERIFY2(std::abs(control.width() - bounds.width()) <= sizeTolerance &&
-                     std::abs(control.height() - bounds.height()) <= sizeTolerance,
-                 qPrintable(QString("%1x%2").arg(control.width()).arg(control.height())));
+        QVERIFY2(std::abs(control->width() - bounds.width()) <= sizeTolerance &&
+                     std::abs(control->height() - bounds.height()) <= sizeTolerance,
+                 qPrintable(QString("%1x%2").arg(control->width()).arg(control->height())));
     }
 }
 
 void TestWindow::stackingOrderFollowsTheTable() {
     TForm1 form(std::make_unique<ScriptedRandom>());
     QStringList expected;
-    for (const forms::ControlSpec& stored : Form1Layout().controls) {
-        if (stored.kind != forms::ControlKind::Component && stored.parent.empty()) {
-            expected << QString::fromUtf8(stored.name.data(), qsizetype(stored.name.size()));
-        }
+    for (const forms::ControlSpec<TForm1>& stored : Form1Layout().Controls) {
+        if (stored.Parent == nullptr) expected << Text(stored.Name);
     }
     QStringList actual;
     for (QObject* child : form.children()) {
         if (child->isWidgetType()) actual << child->objectName();
     }
     QCOMPARE(actual, expected);
-    QCOMPARE(form.Lbl_z->font().family(), QString("Liberation Serif"));
+}
+
+void TestWindow::fontsAndColours() {
+    TForm1 form(std::make_unique<ScriptedRandom>());
+    QCOMPARE(QFontInfo(form.Lbl_z->font()).family(), QString("Liberation Serif"));
     QCOMPARE(form.Lbl_z->font().pixelSize(), 56);
-    QCOMPARE(form.Label2->font().family(), QString("Carlito"));
+    QCOMPARE(QFontInfo(form.Label2->font()).family(), QString("Carlito"));
+    QCOMPARE(QFontInfo(form.SB_bs->font()).family(), QString("Liberation Sans"));
     QVERIFY(form.SB_zpt->font().bold());
-    QCOMPARE(form.L_ver->Font().Color, forms::clRed);
+    QCOMPARE(form.L_ver->FontColor(), QColor(255, 0, 0));
+    QCOMPARE(form.Label1->FontColor(), QColor(255, 255, 255));
+    // The heading is the one opaque label; the rest let the card show through.
+    for (const forms::TLabel* label : form.findChildren<forms::TLabel*>()) {
+        QCOMPARE(label->autoFillBackground(), label == form.Label1);
+    }
+    QCOMPARE(form.Label1->palette().color(QPalette::Window), QColor(109, 109, 109));
 }
 
 void TestWindow::nextDrawsANewProblem() {
@@ -203,9 +258,9 @@ void TestWindow::keypadButtonsReachTheirHandlers() {
     QFETCH(QStringList, buttons);
     QFETCH(QString, answer);
     auto form = CreateWindow({13, 57, 2, 0});
-    for (const QString& name : buttons) Click(&form->Component<forms::TSpeedButton>(name.toStdString()));
+    for (const QString& name : buttons) Click(Button(*form, name));
     QCOMPARE(form->L_otv->Caption(), answer);
-    QCOMPARE(form->L_otv->Left(), form->L_pr2->Left() + form->L_pr2->Width());
+    QCOMPARE(form->L_otv->x(), form->L_pr2->x() + form->L_pr2->width());
     QCOMPARE(QApplication::focusWidget() == nullptr || QApplication::focusWidget() == form.get(), true);
 }
 
@@ -225,10 +280,10 @@ void TestWindow::checkButtonShowsTheVerdict() {
     QFETCH(QString, verdict);
     QFETCH(QColor, color);
     auto form = CreateWindow({13, 57, 2, 0});
-    for (const QString& name : buttons) Click(&form->Component<forms::TSpeedButton>(name.toStdString()));
+    for (const QString& name : buttons) Click(Button(*form, name));
     Click(form->SpeedButton1);
     QCOMPARE(form->L_ver->Caption(), verdict);
-    QCOMPARE(form->L_ver->Font().Color.ToQColor(), color);
+    QCOMPARE(form->L_ver->FontColor(), color);
     QCOMPARE(form->L_ver->geometry(), QRect(128, 188, 137, 36));
 }
 
@@ -244,8 +299,97 @@ void TestWindow::faultInAHandlerIsReportedAndTheProgramCarriesOn() {
     QVERIFY(form->L_otv->Caption().endsWith("5"));
 }
 
+void TestWindow::helpTextIsFiveLines() {
+    auto form = CreateWindow({1, 1, 1, 1});
+    const QStringList lines{
+        QStringLiteral("Выбор заданий производится с помощью кнопки \"задание\"."),
+        QStringLiteral("Ввод ответа производится с помощью цифровых кнопок."),
+        QStringLiteral("Проверить ответ можно с помощью кнопки \"проверка\"."),
+        QStringLiteral("Исправить ответ можно  с помощью кнопки \"<<\"."),
+        QStringLiteral("Ссылка \"ЖЮ\" отправляет нас на сайт \"Мелисота\"."),
+    };
+    QCOMPARE(form->Label6->Caption(), lines.join(QStringLiteral("\r\n")));
+    QCOMPARE(form->GB_spr->title(), QStringLiteral("справка"));
+    QCOMPARE(form->Label5->Caption(), QStringLiteral("закрыть"));
+    // It keeps its stored width and takes the height of its text wrapped to that width.
+    QCOMPARE(form->Label6->width(), 280);
+    const QRect wrapped =
+        QFontMetrics(form->Label6->font())
+            .boundingRect(QRect(0, 0, 280, 10000), Qt::TextWordWrap, lines.join(QLatin1Char('\n')));
+    QCOMPARE(form->Label6->height(), wrapped.height());
+}
+
+// Where the opened panel would stand, the collapsed one hides nothing: each point reaches the
+// control drawn there.
+void TestWindow::collapsedPanelLetsClicksThrough_data() {
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<QString>("beneath");
+    QTest::addRow("digit 8 of the keypad") << QPoint(121, 408) << QStringLiteral("SB8");
+    QTest::addRow("exit button") << QPoint(320, 528) << QStringLiteral("SpeedButton2");
+    QTest::addRow("keypad heading") << QPoint(60, 365) << QStringLiteral("Label7");
+    QTest::addRow("card where the help text would be") << QPoint(200, 300) << QStringLiteral("Image1");
+    QTest::addRow("card where the close button would be") << QPoint(323, 576) << QStringLiteral("Image1");
+}
+
+void TestWindow::collapsedPanelLetsClicksThrough() {
+    QFETCH(QPoint, point);
+    QFETCH(QString, beneath);
+    auto form = CreateWindow({1, 1, 1, 1});
+    QVERIFY(kPanel.contains(point));
+    QCOMPARE(form->GB_spr->width(), 0);
+    const QWidget* hit = form->childAt(point);
+    QVERIFY(hit != nullptr);
+    QCOMPARE(hit->objectName(), beneath);
+}
+
+void TestWindow::clickOnKeypadUnderPanelTypesDigit() {
+    auto form = CreateWindow({13, 57, 2, 0});
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    const QPoint digit = Centre(*form->SB8);
+    QVERIFY(kPanel.contains(digit));
+    QCOMPARE(form->L_otv->Caption(), QString());
+    // Through the window, as a real click arrives, so the window picks the widget under the pointer.
+    QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, digit);
+    QCOMPARE(form->L_otv->Caption(), QStringLiteral("8"));
+    QCOMPARE(form->GB_spr->width(), 0);
+}
+
+void TestWindow::shape7OpensPanel() {
+    auto form = CreateWindow({1, 1, 1, 1});
+    // Children elsewhere would show on the collapsed window.
+    for (const QWidget* child : {static_cast<QWidget*>(form->Label5), static_cast<QWidget*>(form->Shape8),
+                                 static_cast<QWidget*>(form->Label6)}) {
+        QCOMPARE(child->parentWidget(), form->GB_spr);
+    }
+    const QPoint helpText = Centre(*form->Label6);
+    QVERIFY(form->childAt(helpText) != form->Label6);
+    form->Shape7MouseDown();
+    QCOMPARE(form->GB_spr->geometry(), kPanel);
+    QCOMPARE(form->childAt(helpText), form->Label6);
+    QCOMPARE(form->childAt(Centre(*form->Shape8)), form->Shape8);
+}
+
+void TestWindow::shape5ClosesWindow() {
+    auto form = CreateWindow({1, 1, 1, 1});
+    QVERIFY(form->isVisible());
+    form->Shape5MouseDown();
+    QVERIFY(!form->isVisible());
+}
+
+void TestWindow::shape6OpensHomePage() {
+    auto form = CreateWindow({1, 1, 1, 1});
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher_, "Open");
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher_, "Open");
+    catcher_.opened.clear();
+    form->Shape6MouseDown();
+    QCOMPARE(catcher_.opened, QList<QUrl>{QUrl(QStringLiteral("https://umnozhenie.example/"))});
+    QVERIFY(form->isVisible());
+}
+
 int main(int argc, char** argv) {
     forms::TApplication application(argc, argv);
+    // Closing a test's window must not end the run.
+    QApplication::setQuitOnLastWindowClosed(false);
     TestWindow test;
     return QTest::qExec(&test, argc, argv);
 }

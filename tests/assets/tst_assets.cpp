@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Unit1/Unit1.h"
 #include "Unit1/Unit1Layout.h"
 #include "assets/Assets.h"
 
@@ -27,8 +28,8 @@ QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsiz
 
 // The card's resource path, found as the window finds it: in the stored layout's picture row.
 QString CardPath() {
-    for (const forms::ControlSpec& control : Form1Layout().controls) {
-        if (control.name == "Image1") return Text(control.picture);
+    for (const forms::ControlSpec<TForm1>& control : Form1Layout().Controls) {
+        if (control.Name == "Image1") return Text(control.Picture);
     }
     return {};
 }

@@ -135,18 +135,17 @@ void E2eExercise::cleanup() {
 bool E2eExercise::Click(forms::TSpeedButton& button) {
     x_.MovePointer(OnScreen(button));
     x_.PressButton();
-    const bool pressed = WaitUntil([&] { return button.Down(); });
+    const bool pressed = WaitUntil([&] { return button.isDown(); });
     x_.ReleaseButton();
     if (!pressed) qWarning("the press did not reach %s", qPrintable(button.objectName()));
-    return pressed && WaitUntil([&] { return !button.Down(); });
+    return pressed && WaitUntil([&] { return !button.isDown(); });
 }
 
 bool E2eExercise::Type(const QString& answer) {
     for (const QChar c : answer) {
-        forms::TSpeedButton& button =
-            c == QLatin1Char(',')
-                ? *Form1->SB_zpt
-                : Form1->Component<forms::TSpeedButton>("SB" + std::string(1, char(c.unicode())));
+        forms::TSpeedButton& button = c == QLatin1Char(',')
+                                          ? *Form1->SB_zpt
+                                          : *Form1->findChild<forms::TSpeedButton*>(QStringLiteral("SB") + c);
         if (!Click(button)) return false;
     }
     return true;
@@ -171,8 +170,8 @@ void E2eExercise::typedAnswerFollowsProblem() {
     const QRect before = Form1->L_otv->geometry();
     QVERIFY(Type(QStringLiteral("12,05")));
     QCOMPARE(Form1->L_otv->Caption(), QStringLiteral("12,05"));
-    QCOMPARE(Form1->L_otv->Left(), Form1->L_pr2->Left() + Form1->L_pr2->Width());
-    QCOMPARE(Form1->L_otv->Left(), before.left());
+    QCOMPARE(Form1->L_otv->x(), Form1->L_pr2->x() + Form1->L_pr2->width());
+    QCOMPARE(Form1->L_otv->x(), before.left());
 
     const QRect box = OnScreen(Form1->L_otv->geometry());
     QVERIFY2(WaitUntil([&] { return e2e::CountDarkPixels(x_.Grab(box)) > 40; }),
@@ -211,11 +210,11 @@ void E2eExercise::pressMovedOff() {
     forms::TSpeedButton& seven = *Form1->SB7;
     x_.MovePointer(OnScreen(seven));
     x_.PressButton();
-    QVERIFY2(WaitUntil([&] { return seven.Down(); }), "the press did not reach the button");
+    QVERIFY2(WaitUntil([&] { return seven.isDown(); }), "the press did not reach the button");
     for (const QPoint& p : path) {
         x_.MovePointer(OnScreen(p));
         const bool over = seven.geometry().contains(p);
-        QVERIFY2(WaitUntil([&] { return seven.Down() == over; }), "the button does not follow the pointer");
+        QVERIFY2(WaitUntil([&] { return seven.isDown() == over; }), "the button does not follow the pointer");
     }
     x_.ReleaseButton();
     // Input is handled in order: once a later click has typed its digit, the release has been dealt with.
@@ -309,7 +308,6 @@ int main(int argc, char** argv) {
 
     // The application goes before the server does.
     forms::TApplication application(argc, argv);
-    forms::Application->Initialize();
     forms::Application->CreateForm(Form1);
     E2eExercise test(*x);
     return QTest::qExec(&test, argc, argv);
