@@ -3,9 +3,11 @@
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
+#include <QStringList>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "Unit1/Unit1.h"
 #include "assets/Assets.h"
@@ -15,18 +17,32 @@ namespace startup {
 namespace {
 
 QtMessageHandler g_otherMessages = nullptr;
+// While Qt starts, its warnings are held back: if it then gives up, the first of them is the cause
+// and goes on the one line printed; once it is up, they are printed as usual.
+bool g_holding = true;
+QStringList g_held;
 
 void FatalToExit(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type != QtFatalMsg) {
-        if (g_otherMessages != nullptr) {
+        if (g_holding) {
+            g_held << message;
+        } else if (g_otherMessages != nullptr) {
             g_otherMessages(type, context, message);
         } else {
             std::fprintf(stderr, "%s\n", qPrintable(message));
         }
         return;
     }
-    std::fprintf(stderr, "umnozhenie: %s\n", qPrintable(message.section(QLatin1Char('\n'), 0, 0)));
+    const QString cause = g_held.isEmpty() ? message : g_held.front();
+    std::fprintf(stderr, "umnozhenie: неустранимая ошибка Qt: %s\n",
+                 qPrintable(cause.section(QLatin1Char('\n'), 0, 0)));
     std::_Exit(1);
+}
+
+void ReleaseHeldMessages() {
+    g_holding = false;
+    for (const QString& message : std::exchange(g_held, {}))
+        std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
 }  // namespace
@@ -53,6 +69,7 @@ bool DisplayReady() {
 void ExitOnFatalError() { g_otherMessages = qInstallMessageHandler(FatalToExit); }
 
 void CreateMainWindow() {
+    ReleaseHeldMessages();
     forms::Application->SetIcon(assets::ApplicationIcon());
     // Lets the desktop match the running window to the installed entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("umnozhenie"));

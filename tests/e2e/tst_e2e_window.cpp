@@ -289,20 +289,25 @@ void E2eWindow::closes() {
 
 void E2eWindow::refusesToStartWithoutDisplay_data() {
     QTest::addColumn<QString>("display");
-    QTest::newRow("DISPLAY unset") << QString();
+    QTest::addColumn<QString>("platform");  // null: the program's own choice
+    QTest::newRow("DISPLAY unset") << QString() << QString();
     const QString absent = AbsentDisplay();
     QVERIFY(!absent.isEmpty());
-    QTest::newRow("DISPLAY names no server") << absent;
+    QTest::newRow("DISPLAY names no server") << absent << QString();
+    // Qt itself gives up here, with a fatal error that would otherwise abort with a core dump.
+    QTest::newRow("no such platform plugin") << x_->DisplayName() << QStringLiteral("nosuchplatform");
 }
 
 void E2eWindow::refusesToStartWithoutDisplay() {
     QFETCH(QString, display);
+    QFETCH(QString, platform);
     QProcessEnvironment environment = Environment();
     if (display.isNull()) {
         environment.remove(QStringLiteral("DISPLAY"));
     } else {
         environment.insert(QStringLiteral("DISPLAY"), display);
     }
+    if (!platform.isNull()) environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     QProcess refused;
     refused.setProcessEnvironment(environment);
     refused.start(QStringLiteral(UMN_PROGRAM), {});
@@ -310,12 +315,16 @@ void E2eWindow::refusesToStartWithoutDisplay() {
     QVERIFY2(refused.waitForFinished(kPatienceMs), "the program neither started nor gave up");
     // A normal exit: not ended by a signal, so no core dump either.
     QCOMPARE(refused.exitStatus(), QProcess::NormalExit);
-    QVERIFY(refused.exitCode() != 0);
+    QCOMPARE(refused.exitCode(), 1);
     const QString said = QString::fromUtf8(refused.readAllStandardError());
     QVERIFY2(said.endsWith(QLatin1Char('\n')) && said.count(QLatin1Char('\n')) == 1 && said.size() > 1,
              qPrintable(QStringLiteral("not exactly one line on stderr: «%1»").arg(said)));
     QVERIFY2(said.contains(QRegularExpression(QStringLiteral("[А-Яа-яЁё]"))),
              qPrintable(QStringLiteral("the message is not in Russian: %1").arg(said)));
+    if (!platform.isNull()) {
+        QVERIFY2(said.contains(platform),
+                 qPrintable(QStringLiteral("the plugin is not named: %1").arg(said)));
+    }
 }
 
 QTEST_GUILESS_MAIN(E2eWindow)
