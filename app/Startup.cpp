@@ -2,7 +2,7 @@
 
 #include <xcb/xcb.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QStringList>
 #include <cstdio>
 #include <cstdlib>
@@ -70,9 +70,10 @@ void ExitOnFatalError() { g_otherMessages = qInstallMessageHandler(FatalToExit);
 
 void CreateMainWindow() {
     ReleaseHeldMessages();
-    forms::Application->SetIcon(assets::ApplicationIcon());
+    // The icon of every window of the program and of its taskbar entry.
+    QApplication::setWindowIcon(assets::ApplicationIcon());
     // Lets the desktop match the running window to the installed entry and its icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("umnozhenie"));
+    QApplication::setDesktopFileName(QStringLiteral("umnozhenie"));
     forms::Application->CreateForm(Form1);
 }
 

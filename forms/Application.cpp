@@ -20,8 +20,6 @@ TApplication::~TApplication() {
     Application = nullptr;
 }
 
-void TApplication::SetIcon(const QIcon& icon) { QApplication::setWindowIcon(icon); }
-
 int TApplication::Run() { return QApplication::exec(); }
 
 QString TApplication::Title() const { return TitleFromExecutable(QCoreApplication::applicationFilePath()); }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QApplication>
-#include <QIcon>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -18,9 +17,6 @@ public:
     ~TApplication();
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
-
-    // The icon of every window of the program and of its taskbar entry.
-    void SetIcon(const QIcon& icon);
 
     // Creates a form into reference, runs its creation handler and shows it if its layout says so.
     // The first form created is the main form: closing it ends Run().
