@@ -4,16 +4,11 @@
 #include <QMessageBox>
 #include <exception>
 
-#include "forms/Font.h"
-
 namespace forms {
 
 TApplication* Application = nullptr;
 
-TApplication::TApplication(int& argc, char** argv) : qt_(argc, argv) {
-    SubstituteFreeFonts();
-    Application = this;
-}
+TApplication::TApplication(int& argc, char** argv) : qt_(argc, argv) { Application = this; }
 
 TApplication::~TApplication() {
     forms_.clear();

@@ -1,5 +1,7 @@
 #include "forms/Font.h"
 
+#include <QFontDatabase>
+#include <QStringList>
 #include <array>
 #include <utility>
 
@@ -8,7 +10,7 @@ namespace {
 
 // Fontconfig alone would send the last two to DejaVu Sans, about 15 % wider than the layout was
 // made for; Liberation Sans keeps their stored sizes.
-constexpr std::array<std::pair<const char*, const char*>, 5> kFreeFamilies{{
+constexpr std::array<std::pair<std::string_view, const char*>, 5> kFreeFamilies{{
     {"Times New Roman", "Liberation Serif"},
     {"Arial", "Liberation Sans"},
     {"Calibri", "Carlito"},
@@ -16,16 +18,23 @@ constexpr std::array<std::pair<const char*, const char*>, 5> kFreeFamilies{{
     {"MS Sans Serif", "Liberation Sans"},
 }};
 
-}  // namespace
-
-void SubstituteFreeFonts() {
-    for (const auto& [name, free] : kFreeFamilies) {
-        QFont::insertSubstitution(QString::fromLatin1(name), QString::fromLatin1(free));
+// Chosen here rather than through QFont::insertSubstitution: Qt asks fontconfig for fallbacks of
+// every missing family before it looks at substitutions, a fifth of the start-up's instructions.
+QString Family(std::string_view name) {
+    const QString asked = QString::fromUtf8(name.data(), qsizetype(name.size()));
+    for (const auto& [windows, free] : kFreeFamilies) {
+        if (name != windows) continue;
+        static const QStringList installed = QFontDatabase::families();
+        if (installed.contains(asked, Qt::CaseInsensitive)) return asked;
+        return QString::fromLatin1(free);
     }
+    return asked;
 }
 
+}  // namespace
+
 QFont PixelFont(std::string_view name, int px, bool bold) {
-    QFont font(QString::fromUtf8(name.data(), qsizetype(name.size())));
+    QFont font(Family(name));
     font.setPixelSize(px);
     font.setBold(bold);
     return font;

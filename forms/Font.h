@@ -1,15 +1,13 @@
 #pragma once
 
 #include <QFont>
-#include <QString>
 #include <string_view>
 
 namespace forms {
 
-// The layout names Windows fonts. Where they are not installed, Qt is told to use free families
-// with the same metrics, so that texts keep their stored widths; where they are, they are used.
-void SubstituteFreeFonts();
-
+// A font of the layout, by name and character height in pixels. The layout names Windows fonts;
+// where one is not installed, a free family with the same metrics stands in, so that texts keep
+// their stored widths.
 QFont PixelFont(std::string_view name, int px, bool bold);
 
 }  // namespace forms
