@@ -33,7 +33,7 @@ using forms::TSpeedButton;
 
 namespace {
 
-const QFont kLabelFont = forms::PixelFont("Arial", 16, false);
+QFont LabelFont() { return forms::PixelFont("Arial", 16, false); }
 
 // An auto-size label at a known place, already given its font.
 struct LabelFixture {
@@ -42,7 +42,7 @@ struct LabelFixture {
 
     LabelFixture() {
         label->setGeometry(7, 9, 50, 20);
-        label->setFont(kLabelFont);
+        label->setFont(LabelFont());
     }
 };
 
@@ -333,7 +333,7 @@ void TestForms::labelFitsEachNewText() {
     f.label->SetCaption(before);
     f.label->SetCaption(text);
 
-    const QFontMetrics metrics = QFontMetrics(kLabelFont);
+    const QFontMetrics metrics = QFontMetrics(LabelFont());
     const QString measured = text.isEmpty() ? QStringLiteral(" ") : text;
     QCOMPARE(f.label->geometry(), QRect(7, 9, metrics.horizontalAdvance(measured), metrics.height()));
     QCOMPARE(f.label->Caption(), text);
@@ -386,7 +386,7 @@ void TestForms::wrappedLabelKeepsWidthTakesWrappedHeight() {
     f.label->setWordWrap(true);
     f.label->SetCaption(text);
 
-    const QFontMetrics metrics = QFontMetrics(kLabelFont);
+    const QFontMetrics metrics = QFontMetrics(LabelFont());
     const int wrapped = metrics.boundingRect(QRect(0, 0, 150, 10000), Qt::TextWordWrap, asLaidOut).height();
     QVERIFY2(wrapped > metrics.height(), "the text should take more than one line at this width");
     QCOMPARE(f.label->geometry(), QRect(7, 9, 150, wrapped));
@@ -398,7 +398,7 @@ void TestForms::crLfIsALineBreakNotAGlyph() {
     const auto make = [&](const QString& caption) {
         auto* label = new TLabel(&parent);
         label->setGeometry(0, 0, 200, 20);
-        label->setFont(kLabelFont);
+        label->setFont(LabelFont());
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
         label->SetCaption(caption);
