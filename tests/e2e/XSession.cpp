@@ -296,6 +296,49 @@ bool XSession::TapKey(XKeySym keysym) {
     return true;
 }
 
+bool XSession::PressKey(XKeySym keysym) {
+    const KeyCode code = XKeysymToKeycode(display_, keysym);
+    if (code == 0) return false;
+    XTestFakeKeyEvent(display_, code, True, CurrentTime);
+    Sync();
+    return true;
+}
+
+bool XSession::ReleaseKey(XKeySym keysym) {
+    const KeyCode code = XKeysymToKeycode(display_, keysym);
+    if (code == 0) return false;
+    XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    Sync();
+    return true;
+}
+
+unsigned XSession::ButtonsHeld() const {
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int state = 0;
+    XQueryPointer(display_, Root(), &root, &child, &rootX, &rootY, &x, &y, &state);
+    unsigned held = 0;
+    const unsigned int masks[] = {Button1Mask, Button2Mask, Button3Mask, Button4Mask, Button5Mask};
+    for (unsigned i = 0; i < 5; ++i) {
+        if ((state & masks[i]) != 0) held |= 1u << i;
+    }
+    return held;
+}
+
+void XSession::ReleaseAll() {
+    const unsigned held = ButtonsHeld();
+    for (unsigned i = 0; i < 5; ++i) {
+        if ((held & (1u << i)) != 0) XTestFakeButtonEvent(display_, i + 1, False, CurrentTime);
+    }
+    char keys[32] = {};
+    XQueryKeymap(display_, keys);
+    for (unsigned code = 8; code < 256; ++code) {
+        if ((static_cast<unsigned char>(keys[code / 8]) >> (code % 8) & 1) != 0)
+            XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    }
+    Sync();
+}
+
 void XSession::SetInputFocus(XWindow window) {
     XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
     Sync();

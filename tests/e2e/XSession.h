@@ -65,6 +65,13 @@ public:
     void DoubleClick(QPoint root);
     // False if the keyboard has no key for keysym.
     [[nodiscard]] bool TapKey(XKeySym keysym);
+    [[nodiscard]] bool PressKey(XKeySym keysym);
+    [[nodiscard]] bool ReleaseKey(XKeySym keysym);
+    // The pointer buttons held down, bit 0 for button 1 up to bit 4 for button 5.
+    unsigned ButtonsHeld() const;
+    // Lets go of every pointer button and key still held, so that nothing stays pressed into
+    // whatever the server gets next.
+    void ReleaseAll();
 
     void SetInputFocus(XWindow window);
     XWindow Focused() const;
