@@ -180,6 +180,8 @@ private slots:
     void randomInput();
     void memoryStaysFlat();
     void exerciseStillWorks();
+    // The one input the soak leaves out.
+    void leftClickWhileButtonHeldFromOutside();
 
 private:
     QPoint OnScreen(QPoint inWindow) const { return origin_ + inWindow; }
@@ -555,6 +557,22 @@ void E2eSoak::exerciseStillWorks() {
         qPrintable(Why(problem + *expected + QStringLiteral(": the verdict is not on screen in green"))));
     QVERIFY2(e2e::CountPixels(verdict, kRed) == 0,
              qPrintable(Why(problem + *expected + QStringLiteral(": red in the verdict box"))));
+}
+
+void E2eSoak::leftClickWhileButtonHeldFromOutside() {
+    forms::TSpeedButton& zero = *Form1->SB0;
+    Move({-40, 80});
+    Press(2);
+    Move(zero.geometry().center());
+    Press(1);
+    QVERIFY2(WaitUntil([&] { return zero.Down(); }), "the left press did not reach «0»");
+    Release(1);
+    Release(2);
+    // Input is handled in order: once a later click has been handled, so have the releases.
+    QVERIFY(Click(*Form1->SB3));
+    QEXPECT_FAIL("", "Qt hands the left release to no widget while a button pressed outside is held",
+                 Continue);
+    QVERIFY2(!zero.Down(), "«0» stays drawn pressed");
 }
 
 int main(int argc, char** argv) {
