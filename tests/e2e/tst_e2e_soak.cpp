@@ -123,7 +123,7 @@ std::optional<QString> ExpectedAnswer() {
 QString Down(const QList<forms::TSpeedButton*>& buttons) {
     QStringList down;
     for (const auto* button : buttons) {
-        if (button->Down()) down << button->objectName();
+        if (button->isDown()) down << button->objectName();
     }
     return down.join(QStringLiteral(", "));
 }
@@ -280,7 +280,7 @@ QPoint E2eSoak::Somewhere() {
         static constexpr std::array kKeypad{"SB0", "SB1", "SB2", "SB3", "SB4",    "SB5",
                                             "SB6", "SB7", "SB8", "SB9", "SB_zpt", "SB_bs"};
         const char* name = kKeypad[static_cast<std::size_t>(Uniform(0, int(kKeypad.size()) - 1))];
-        return Inside(Form1->Component<forms::TSpeedButton>(name).geometry());
+        return Inside(Form1->findChild<forms::TSpeedButton*>(QLatin1String(name))->geometry());
     }
     if (pick <= 50) return Inside(Form1->SpeedButton1->geometry());
     if (pick <= 60) return Inside(Form1->Sbtn_dal->geometry());
@@ -446,10 +446,10 @@ QString E2eSoak::Broken() {
     } else if (judged_ != judged) {
         return QStringLiteral("the verdict «%1» given to %2 stays for %3").arg(verdict, judged_, judged);
     }
-    if (Form1->L_otv->Left() != Form1->L_pr2->Left() + Form1->L_pr2->Width())
+    if (Form1->L_otv->x() != Form1->L_pr2->x() + Form1->L_pr2->width())
         return QStringLiteral("the answer stands at %1, the problem ends at %2")
-            .arg(Form1->L_otv->Left())
-            .arg(Form1->L_pr2->Left() + Form1->L_pr2->Width());
+            .arg(Form1->L_otv->x())
+            .arg(Form1->L_pr2->x() + Form1->L_pr2->width());
     return {};
 }
 
@@ -463,10 +463,10 @@ bool E2eSoak::Click(forms::TSpeedButton& button) {
     x_.MovePointer(OnScreen(button));
     QTest::qWait(kPaceMs);
     x_.PressButton();
-    const bool pressed = WaitUntil([&] { return button.Down(); });
+    const bool pressed = WaitUntil([&] { return button.isDown(); });
     x_.ReleaseButton();
     if (!pressed) qWarning("the press did not reach %s", qPrintable(button.objectName()));
-    return pressed && WaitUntil([&] { return !button.Down(); });
+    return pressed && WaitUntil([&] { return !button.isDown(); });
 }
 
 bool E2eSoak::Type(const QString& answer) {
@@ -474,7 +474,7 @@ bool E2eSoak::Type(const QString& answer) {
         forms::TSpeedButton& button =
             c == QLatin1Char(',')
                 ? *Form1->SB_zpt
-                : Form1->Component<forms::TSpeedButton>("SB" + std::string(1, char(c.unicode())));
+                : *Form1->findChild<forms::TSpeedButton*>(QStringLiteral("SB") + c);
         if (!Click(button)) return false;
     }
     return true;
@@ -565,14 +565,14 @@ void E2eSoak::leftClickWhileButtonHeldFromOutside() {
     Press(2);
     Move(zero.geometry().center());
     Press(1);
-    QVERIFY2(WaitUntil([&] { return zero.Down(); }), "the left press did not reach «0»");
+    QVERIFY2(WaitUntil([&] { return zero.isDown(); }), "the left press did not reach «0»");
     Release(1);
     Release(2);
     // Input is handled in order: once a later click has been handled, so have the releases.
     QVERIFY(Click(*Form1->SB3));
     QEXPECT_FAIL("", "Qt hands the left release to no widget while a button pressed outside is held",
                  Continue);
-    QVERIFY2(!zero.Down(), "«0» stays drawn pressed");
+    QVERIFY2(!zero.isDown(), "«0» stays drawn pressed");
 }
 
 int main(int argc, char** argv) {
@@ -590,7 +590,6 @@ int main(int argc, char** argv) {
 
     // The application goes before the server does.
     forms::TApplication application(argc, argv);
-    forms::Application->Initialize();
     forms::Application->CreateForm(Form1);
     E2eSoak test(*x);
     return QTest::qExec(&test, argc, argv);
