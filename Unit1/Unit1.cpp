@@ -84,7 +84,7 @@ void TForm1::FormCreate() {
     L_otv->SetCaption({});
     L_ver->SetCaption({});
     SetTop(40);
-    SetLeft(120);
+    TForm::SetLeft(120);  // the display field's SetLeft(Field, int) hides the form's own
     SetDoubleBuffered(true);
     Sbtn_dal->Click();
 }
@@ -136,16 +136,16 @@ forms::TLabel& TForm1::Label(exercise::Field field) const {
     return *L_ver;
 }
 
-std::string TForm1::text(exercise::Field field) const { return Label(field).Caption().toStdString(); }
+std::string TForm1::Text(exercise::Field field) const { return Label(field).Caption().toStdString(); }
 
-void TForm1::setText(exercise::Field field, std::string_view text) {
+void TForm1::SetText(exercise::Field field, std::string_view text) {
     Label(field).SetCaption(QString::fromUtf8(text.data(), qsizetype(text.size())));
 }
 
-int TForm1::left(exercise::Field field) const { return Label(field).Left(); }
-void TForm1::setLeft(exercise::Field field, int left) { Label(field).SetLeft(left); }
-int TForm1::width(exercise::Field field) const { return Label(field).Width(); }
+int TForm1::Left(exercise::Field field) const { return Label(field).Left(); }
+void TForm1::SetLeft(exercise::Field field, int left) { Label(field).SetLeft(left); }
+int TForm1::Width(exercise::Field field) const { return Label(field).Width(); }
 
-void TForm1::setVerdictColor(exercise::Rgb color) {
+void TForm1::SetVerdictColor(exercise::Rgb color) {
     L_ver->SetFontColor(forms::TColor::Rgb(color.r, color.g, color.b));
 }

@@ -77,12 +77,12 @@ private:
     void DigitClick(const forms::TSpeedButton& button);
     forms::TLabel& Label(exercise::Field field) const;
 
-    std::string text(exercise::Field field) const override;
-    void setText(exercise::Field field, std::string_view text) override;
-    int left(exercise::Field field) const override;
-    void setLeft(exercise::Field field, int left) override;
-    int width(exercise::Field field) const override;
-    void setVerdictColor(exercise::Rgb color) override;
+    std::string Text(exercise::Field field) const override;
+    void SetText(exercise::Field field, std::string_view text) override;
+    int Left(exercise::Field field) const override;
+    void SetLeft(exercise::Field field, int left) override;
+    int Width(exercise::Field field) const override;
+    void SetVerdictColor(exercise::Rgb color) override;
 
     std::unique_ptr<exercise::RandomSource> random_;
     exercise::CurrentProblem problem_;

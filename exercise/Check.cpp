@@ -5,9 +5,9 @@
 namespace exercise {
 
 void CheckAnswer(DisplayFields& fields, const CurrentProblem& problem) {
-    const bool right = fields.text(Field::L_otv) == Render(problem.ProductValue);
-    fields.setText(Field::L_ver, right ? kRight : kWrong);
-    fields.setVerdictColor(right ? clGreen : clRed);
+    const bool right = fields.Text(Field::L_otv) == Render(problem.ProductValue);
+    fields.SetText(Field::L_ver, right ? kRight : kWrong);
+    fields.SetVerdictColor(right ? kGreen : kRed);
 }
 
 }  // namespace exercise

@@ -15,19 +15,19 @@ struct Rgb {
     friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
-inline constexpr Rgb clGreen{0, 128, 0};
-inline constexpr Rgb clRed{255, 0, 0};
+inline constexpr Rgb kGreen{0, 128, 0};
+inline constexpr Rgb kRed{255, 0, 0};
 
-// Texts are UTF-8. Labels size themselves to their text before setText returns, so width() read
-// right after setText gives the width of the new text in the label's font.
+// Texts are UTF-8. Labels size themselves to their text before SetText returns, so Width() read
+// right after SetText gives the width of the new text in the label's font.
 class DisplayFields {
 public:
-    virtual std::string text(Field field) const = 0;
-    virtual void setText(Field field, std::string_view text) = 0;
-    virtual int left(Field field) const = 0;
-    virtual void setLeft(Field field, int left) = 0;
-    virtual int width(Field field) const = 0;
-    virtual void setVerdictColor(Rgb color) = 0;
+    virtual std::string Text(Field field) const = 0;
+    virtual void SetText(Field field, std::string_view text) = 0;
+    virtual int Left(Field field) const = 0;
+    virtual void SetLeft(Field field, int left) = 0;
+    virtual int Width(Field field) const = 0;
+    virtual void SetVerdictColor(Rgb color) = 0;
 
 protected:
     ~DisplayFields() = default;

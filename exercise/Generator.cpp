@@ -16,26 +16,26 @@ void NewProblem(DisplayFields& fields, RandomSource& random, CurrentProblem& pro
     problem.DecimalText = Render(problem.WholePart) + problem.SeparatorChar + Render(problem.FractionField);
     problem.FactorText = Render(random.Draw(10) + 1);
 
-    fields.setText(Field::Lbl_z, " . ");
+    fields.SetText(Field::Lbl_z, " . ");
     if (random.Draw(2) == 0) {
-        fields.setText(Field::L_pr1, problem.DecimalText);
-        fields.setText(Field::L_pr2, problem.FactorText + " = ");
+        fields.SetText(Field::L_pr1, problem.DecimalText);
+        fields.SetText(Field::L_pr2, problem.FactorText + " = ");
     } else {
-        fields.setText(Field::L_pr1, problem.FactorText);
-        fields.setText(Field::L_pr2, problem.DecimalText + " = ");
+        fields.SetText(Field::L_pr1, problem.FactorText);
+        fields.SetText(Field::L_pr2, problem.DecimalText + " = ");
     }
 
     // The four labels read as one line: each starts where the previous one's text ends.
-    fields.setLeft(Field::Lbl_z, fields.left(Field::L_pr1) + fields.width(Field::L_pr1));
-    fields.setLeft(Field::L_pr2, fields.left(Field::Lbl_z) + fields.width(Field::Lbl_z));
-    fields.setLeft(Field::L_otv, fields.left(Field::L_pr2) + fields.width(Field::L_pr2));
+    fields.SetLeft(Field::Lbl_z, fields.Left(Field::L_pr1) + fields.Width(Field::L_pr1));
+    fields.SetLeft(Field::L_pr2, fields.Left(Field::Lbl_z) + fields.Width(Field::Lbl_z));
+    fields.SetLeft(Field::L_otv, fields.Left(Field::L_pr2) + fields.Width(Field::L_pr2));
 
     problem.DecimalValue = Read(problem.DecimalText);
     problem.FactorValue = Read(problem.FactorText);
     problem.ProductValue = problem.DecimalValue * problem.FactorValue;
 
-    fields.setText(Field::L_ver, "");
-    fields.setText(Field::L_otv, "");
+    fields.SetText(Field::L_ver, "");
+    fields.SetText(Field::L_otv, "");
 }
 
 }  // namespace exercise

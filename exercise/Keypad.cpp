@@ -5,42 +5,42 @@
 namespace exercise {
 namespace {
 
-bool ProblemShown(const DisplayFields& fields) { return !fields.text(Field::L_pr1).empty(); }
+bool ProblemShown(const DisplayFields& fields) { return !fields.Text(Field::L_pr1).empty(); }
 
 }  // namespace
 
 // The prompt keeps L_ver's colour: whatever the last check left there.
 void TypeDigit(DisplayFields& fields, std::string_view caption) {
     if (!ProblemShown(fields)) {
-        fields.setText(Field::L_ver, kOpenProblemPrompt);
+        fields.SetText(Field::L_ver, kOpenProblemPrompt);
         return;
     }
-    fields.setText(Field::L_otv, fields.text(Field::L_otv) + std::string(caption));
-    fields.setText(Field::L_ver, "");
+    fields.SetText(Field::L_otv, fields.Text(Field::L_otv) + std::string(caption));
+    fields.SetText(Field::L_ver, "");
 }
 
 void TypeComma(DisplayFields& fields, std::string_view caption) {
     if (!ProblemShown(fields)) {
-        fields.setText(Field::L_ver, kOpenProblemPrompt);
+        fields.SetText(Field::L_ver, kOpenProblemPrompt);
         return;
     }
-    const std::string answer = fields.text(Field::L_otv);
+    const std::string answer = fields.Text(Field::L_otv);
     // An answer cannot begin with a comma and has at most one; nothing changes, the verdict stays.
     if (answer.empty() || answer.find(',') != std::string::npos) return;
-    fields.setText(Field::L_otv, answer + std::string(caption));
-    fields.setText(Field::L_ver, "");
+    fields.SetText(Field::L_otv, answer + std::string(caption));
+    fields.SetText(Field::L_ver, "");
 }
 
 // Works with or without a problem on screen.
 void DeleteLast(DisplayFields& fields) {
-    std::string answer = fields.text(Field::L_otv);
+    std::string answer = fields.Text(Field::L_otv);
     if (answer.empty()) return;
     // Remove a whole UTF-8 character, not just its last byte.
     std::size_t cut = answer.size() - 1;
     while (cut > 0 && (static_cast<unsigned char>(answer[cut]) & 0xC0) == 0x80) --cut;
     answer.erase(cut);
-    fields.setText(Field::L_otv, answer);
-    fields.setText(Field::L_ver, "");
+    fields.SetText(Field::L_otv, answer);
+    fields.SetText(Field::L_ver, "");
 }
 
 }  // namespace exercise

@@ -19,7 +19,7 @@ struct Decimal {
 };
 
 // Rounds to 15 significant digits, half up on the 16th.
-Decimal roundedDecimal(double magnitude) {
+Decimal RoundedDecimal(double magnitude) {
     char buffer[kExactDigits + 16];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
                                       std::chars_format::scientific, kExactDigits - 1);
@@ -47,7 +47,7 @@ Decimal roundedDecimal(double magnitude) {
     return {digits, exponent};
 }
 
-std::string fixedForm(const Decimal& d) {
+std::string FixedForm(const Decimal& d) {
     std::string out;
     if (d.exponent < 0) {
         out = "0," + std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + d.digits;
@@ -62,7 +62,7 @@ std::string fixedForm(const Decimal& d) {
     return out;
 }
 
-std::string exponentForm(const Decimal& d) {
+std::string ExponentForm(const Decimal& d) {
     std::string out = d.digits.substr(0, 1);
     if (d.digits.size() > 1) out += "," + d.digits.substr(1);
     return out + "E" + std::to_string(d.exponent);
@@ -75,10 +75,10 @@ std::string Render(double value) {
     if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
     if (value == 0) return "0";
     const std::string sign = value < 0 ? "-" : "";
-    const Decimal d = roundedDecimal(std::fabs(value));
+    const Decimal d = RoundedDecimal(std::fabs(value));
     // Plain digits from 0,00001 up to below 10^15; beyond, the exponent form.
     const bool fixed = d.exponent >= -5 && d.exponent < kSignificantDigits;
-    return sign + (fixed ? fixedForm(d) : exponentForm(d));
+    return sign + (fixed ? FixedForm(d) : ExponentForm(d));
 }
 
 double Read(std::string_view text) {

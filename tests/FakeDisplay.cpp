@@ -37,9 +37,9 @@ int FakeDisplay::Measure(std::string_view text) {
     return width;
 }
 
-std::string FakeDisplay::text(Field field) const { return labels.at(field).text; }
+std::string FakeDisplay::Text(Field field) const { return labels.at(field).text; }
 
-void FakeDisplay::setText(Field field, std::string_view text) {
+void FakeDisplay::SetText(Field field, std::string_view text) {
     Label& label = labels.at(field);
     if (label.text == text) return;
     label.text = std::string(text);
@@ -47,7 +47,7 @@ void FakeDisplay::setText(Field field, std::string_view text) {
     writes.push_back(std::string(FieldName(field)) + "=" + label.text);
 }
 
-int FakeDisplay::left(Field field) const { return labels.at(field).left; }
-void FakeDisplay::setLeft(Field field, int left) { labels.at(field).left = left; }
-int FakeDisplay::width(Field field) const { return labels.at(field).width; }
-void FakeDisplay::setVerdictColor(exercise::Rgb color) { verdictColor = color; }
+int FakeDisplay::Left(Field field) const { return labels.at(field).left; }
+void FakeDisplay::SetLeft(Field field, int left) { labels.at(field).left = left; }
+int FakeDisplay::Width(Field field) const { return labels.at(field).width; }
+void FakeDisplay::SetVerdictColor(exercise::Rgb color) { verdictColor = color; }

@@ -13,12 +13,12 @@ class FakeDisplay final : public exercise::DisplayFields {
 public:
     FakeDisplay();
 
-    std::string text(exercise::Field field) const override;
-    void setText(exercise::Field field, std::string_view text) override;
-    int left(exercise::Field field) const override;
-    void setLeft(exercise::Field field, int left) override;
-    int width(exercise::Field field) const override;
-    void setVerdictColor(exercise::Rgb color) override;
+    std::string Text(exercise::Field field) const override;
+    void SetText(exercise::Field field, std::string_view text) override;
+    int Left(exercise::Field field) const override;
+    void SetLeft(exercise::Field field, int left) override;
+    int Width(exercise::Field field) const override;
+    void SetVerdictColor(exercise::Rgb color) override;
 
     static int Measure(std::string_view text);
 
@@ -28,7 +28,7 @@ public:
         int width = 0;
     };
     std::map<exercise::Field, Label> labels;
-    exercise::Rgb verdictColor = exercise::clRed;
+    exercise::Rgb verdictColor = exercise::kRed;
     // Every text write that changed something, in order, e.g. "L_ver=" for a blanking.
     std::vector<std::string> writes;
 };

@@ -65,17 +65,17 @@ void TestCheck::verdict() {
     ScriptedRandom random(draws);
     exercise::CurrentProblem problem;
     exercise::NewProblem(display, random, problem);
-    display.setText(Field::L_otv, answer);
-    const std::string line = display.text(Field::L_pr1) + display.text(Field::L_pr2);
+    display.SetText(Field::L_otv, answer);
+    const std::string line = display.Text(Field::L_pr1) + display.Text(Field::L_pr2);
     // The opposite colour beforehand, so that a check which forgets to set it fails.
-    display.verdictColor = right ? exercise::clRed : exercise::clGreen;
+    display.verdictColor = right ? exercise::kRed : exercise::kGreen;
 
     exercise::CheckAnswer(display, problem);
 
-    QCOMPARE(display.text(Field::L_ver), right ? kRight : kWrong);
-    QCOMPARE(display.verdictColor, right ? exercise::clGreen : exercise::clRed);
-    QCOMPARE(display.text(Field::L_otv), answer);
-    QCOMPARE(display.text(Field::L_pr1) + display.text(Field::L_pr2), line);
+    QCOMPARE(display.Text(Field::L_ver), right ? kRight : kWrong);
+    QCOMPARE(display.verdictColor, right ? exercise::kGreen : exercise::kRed);
+    QCOMPARE(display.Text(Field::L_otv), answer);
+    QCOMPARE(display.Text(Field::L_pr1) + display.Text(Field::L_pr2), line);
 }
 
 void TestCheck::checkingAgainGivesTheSameVerdict() {
@@ -83,23 +83,23 @@ void TestCheck::checkingAgainGivesTheSameVerdict() {
     ScriptedRandom random({13, 57, 2, 0});
     exercise::CurrentProblem problem;
     exercise::NewProblem(display, random, problem);
-    display.setText(Field::L_otv, "40,71");
+    display.SetText(Field::L_otv, "40,71");
     exercise::CheckAnswer(display, problem);
     display.writes.clear();
     exercise::CheckAnswer(display, problem);
-    QCOMPARE(display.text(Field::L_ver), kRight);
+    QCOMPARE(display.Text(Field::L_ver), kRight);
     QVERIFY(display.writes.empty());  // nothing changed on screen
 }
 
 void TestCheck::beforeAnyProblemComparesWithZero() {
     FakeDisplay display;
     const exercise::CurrentProblem none;
-    display.setText(Field::L_otv, "0");
+    display.SetText(Field::L_otv, "0");
     exercise::CheckAnswer(display, none);
-    QCOMPARE(display.text(Field::L_ver), kRight);
-    display.setText(Field::L_otv, "");
+    QCOMPARE(display.Text(Field::L_ver), kRight);
+    display.SetText(Field::L_otv, "");
     exercise::CheckAnswer(display, none);
-    QCOMPARE(display.text(Field::L_ver), kWrong);
+    QCOMPARE(display.Text(Field::L_ver), kWrong);
 }
 
 // For every problem the generator can draw, the exact product typed is right and the same value
@@ -112,16 +112,16 @@ void TestCheck::everyDrawableProblem() {
             for (int factor = 0; factor < 10; ++factor) {
                 ScriptedRandom random({whole, field, factor, 0});
                 exercise::NewProblem(display, random, problem);
-                const std::string product = DecimalProduct(display.text(Field::L_pr1), factor + 1);
+                const std::string product = DecimalProduct(display.Text(Field::L_pr1), factor + 1);
                 const std::string padded = product + (product.find(',') == std::string::npos ? ",0" : "0");
 
-                display.setText(Field::L_otv, product);
+                display.SetText(Field::L_otv, product);
                 exercise::CheckAnswer(display, problem);
-                if (display.text(Field::L_ver) != kRight) QFAIL(qPrintable(QString::fromStdString(product)));
+                if (display.Text(Field::L_ver) != kRight) QFAIL(qPrintable(QString::fromStdString(product)));
 
-                display.setText(Field::L_otv, padded);
+                display.SetText(Field::L_otv, padded);
                 exercise::CheckAnswer(display, problem);
-                if (display.text(Field::L_ver) != kWrong) QFAIL(qPrintable(QString::fromStdString(padded)));
+                if (display.Text(Field::L_ver) != kWrong) QFAIL(qPrintable(QString::fromStdString(padded)));
             }
         }
     }

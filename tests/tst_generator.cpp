@@ -64,9 +64,9 @@ void TestGenerator::problemLine() {
     exercise::CurrentProblem problem;
     exercise::NewProblem(display, random, problem);
 
-    QCOMPARE(display.text(Field::L_pr1), pr1);
-    QCOMPARE(display.text(Field::Lbl_z), std::string(" . "));
-    QCOMPARE(display.text(Field::L_pr2), pr2);
+    QCOMPARE(display.Text(Field::L_pr1), pr1);
+    QCOMPARE(display.Text(Field::Lbl_z), std::string(" . "));
+    QCOMPARE(display.Text(Field::L_pr2), pr2);
     QCOMPARE(exercise::Render(problem.ProductValue), product);
 }
 
@@ -90,23 +90,23 @@ void TestGenerator::chainsLabelsFromTheirWidths() {
     const int pr1Width = FakeDisplay::Measure("13,57");
     const int signWidth = FakeDisplay::Measure(" . ");
     const int pr2Width = FakeDisplay::Measure("3 = ");
-    QCOMPARE(display.left(Field::L_pr1), 20);
-    QCOMPARE(display.left(Field::Lbl_z), 20 + pr1Width);
-    QCOMPARE(display.left(Field::L_pr2), 20 + pr1Width + signWidth);
-    QCOMPARE(display.left(Field::L_otv), 20 + pr1Width + signWidth + pr2Width);
+    QCOMPARE(display.Left(Field::L_pr1), 20);
+    QCOMPARE(display.Left(Field::Lbl_z), 20 + pr1Width);
+    QCOMPARE(display.Left(Field::L_pr2), 20 + pr1Width + signWidth);
+    QCOMPARE(display.Left(Field::L_otv), 20 + pr1Width + signWidth + pr2Width);
 
     // The next, shorter problem moves the answer back left.
     random.Push({3, 0, 0, 1});
     exercise::NewProblem(display, random, problem);
-    QCOMPARE(display.left(Field::L_otv),
+    QCOMPARE(display.Left(Field::L_otv),
              20 + FakeDisplay::Measure("1") + signWidth + FakeDisplay::Measure("3,0 = "));
 }
 
 void TestGenerator::blanksVerdictThenAnswerAfterPlacingIt() {
     FakeDisplay display;
-    display.setText(Field::L_pr1, "2");
-    display.setText(Field::L_otv, "40,71");
-    display.setText(Field::L_ver, "верно");
+    display.SetText(Field::L_pr1, "2");
+    display.SetText(Field::L_otv, "40,71");
+    display.SetText(Field::L_ver, "верно");
     display.writes.clear();
     ScriptedRandom random({13, 57, 2, 0});
     exercise::CurrentProblem problem;
@@ -114,7 +114,7 @@ void TestGenerator::blanksVerdictThenAnswerAfterPlacingIt() {
 
     const std::vector<std::string> expected{"Lbl_z= . ", "L_pr1=13,57", "L_pr2=3 = ", "L_ver=", "L_otv="};
     QCOMPARE(display.writes, expected);
-    QCOMPARE(display.verdictColor, exercise::clRed);  // colour stays with the line
+    QCOMPARE(display.verdictColor, exercise::kRed);  // colour stays with the line
 }
 
 void TestGenerator::replacesTheWholeProblem() {
@@ -151,9 +151,9 @@ void TestGenerator::everyDrawableProblem() {
                 for (int order = 0; order < 2; ++order) {
                     ScriptedRandom random({whole, field, factor, order});
                     exercise::NewProblem(display, random, problem);
-                    const std::string pr1 = display.text(Field::L_pr1);
-                    const std::string pr2 = display.text(Field::L_pr2);
-                    const std::string line = pr1 + display.text(Field::Lbl_z) + pr2;
+                    const std::string pr1 = display.Text(Field::L_pr1);
+                    const std::string pr2 = display.Text(Field::L_pr2);
+                    const std::string line = pr1 + display.Text(Field::Lbl_z) + pr2;
                     const std::string second = pr2.substr(0, pr2.size() - 3);
                     const std::string decimal = order == 0 ? pr1 : second;
                     const int shownFactor = std::stoi(order == 0 ? second : pr1);
