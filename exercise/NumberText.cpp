@@ -76,8 +76,9 @@ std::string Render(double value) {
     if (value == 0) return "0";
     const std::string sign = value < 0 ? "-" : "";
     const Decimal d = RoundedDecimal(std::fabs(value));
-    // Plain digits from 0,00001 up to below 10^15; beyond, the exponent form.
-    const bool fixed = d.exponent >= -5 && d.exponent < kSignificantDigits;
+    // Plain digits from 0,0001 up to below 10^15; outside, the exponent form. The rounded value
+    // decides, so 0,0000999999999999999x that rounds to 0,0001 is written plainly.
+    const bool fixed = d.exponent >= -4 && d.exponent < kSignificantDigits;
     return sign + (fixed ? FixedForm(d) : ExponentForm(d));
 }
 
