@@ -7,7 +7,7 @@ namespace exercise {
 void CheckAnswer(DisplayFields& fields, const CurrentProblem& problem) {
     const bool right = fields.Text(Field::L_otv) == Render(problem.ProductValue);
     fields.SetText(Field::L_ver, right ? kRight : kWrong);
-    fields.SetVerdictColor(right ? clGreen : clRed);
+    fields.SetVerdictColor(right ? kGreen : kRed);
 }
 
 }  // namespace exercise

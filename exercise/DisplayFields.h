@@ -15,11 +15,11 @@ struct Rgb {
     friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
-inline constexpr Rgb clGreen{0, 128, 0};
-inline constexpr Rgb clRed{255, 0, 0};
+inline constexpr Rgb kGreen{0, 128, 0};
+inline constexpr Rgb kRed{255, 0, 0};
 
-// Texts are UTF-8. Labels size themselves to their text before setText returns, so width() read
-// right after setText gives the width of the new text in the label's font.
+// Texts are UTF-8. Labels size themselves to their text before SetText returns, so Width() read
+// right after SetText gives the width of the new text in the label's font.
 class DisplayFields {
 public:
     virtual std::string Text(Field field) const = 0;

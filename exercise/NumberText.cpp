@@ -19,7 +19,7 @@ struct Decimal {
 };
 
 // Rounds to 15 significant digits, half up on the 16th.
-Decimal roundedDecimal(double magnitude) {
+Decimal RoundedDecimal(double magnitude) {
     char buffer[kExactDigits + 16];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
                                       std::chars_format::scientific, kExactDigits - 1);
@@ -47,25 +47,37 @@ Decimal roundedDecimal(double magnitude) {
     return {digits, exponent};
 }
 
-std::string fixedForm(const Decimal& d) {
+// The forms are built by appending to one string: GCC 12 warns falsely (-Wrestrict) when a
+// literal is put in front of a temporary string with operator+.
+std::string FixedForm(const Decimal& d) {
     std::string out;
     if (d.exponent < 0) {
-        out = "0," + std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + d.digits;
+        out.append("0,");
+        out.append(static_cast<std::size_t>(-d.exponent - 1), '0');
+        out.append(d.digits);
     } else {
         const auto whole = static_cast<std::size_t>(d.exponent) + 1;
         if (d.digits.size() <= whole) {
-            out = d.digits + std::string(whole - d.digits.size(), '0');
+            out.append(d.digits);
+            out.append(whole - d.digits.size(), '0');
         } else {
-            out = d.digits.substr(0, whole) + "," + d.digits.substr(whole);
+            out.append(d.digits, 0, whole);
+            out += ',';
+            out.append(d.digits, whole);
         }
     }
     return out;
 }
 
-std::string exponentForm(const Decimal& d) {
-    std::string out = d.digits.substr(0, 1);
-    if (d.digits.size() > 1) out += "," + d.digits.substr(1);
-    return out + "E" + std::to_string(d.exponent);
+std::string ExponentForm(const Decimal& d) {
+    std::string out(1, d.digits[0]);
+    if (d.digits.size() > 1) {
+        out += ',';
+        out.append(d.digits, 1);
+    }
+    out += 'E';
+    out += std::to_string(d.exponent);
+    return out;
 }
 
 }  // namespace
@@ -74,11 +86,13 @@ std::string Render(double value) {
     if (std::isnan(value)) return "NAN";
     if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
     if (value == 0) return "0";
-    const std::string sign = value < 0 ? "-" : "";
-    const Decimal d = roundedDecimal(std::fabs(value));
-    // Plain digits from 0,00001 up to below 10^15; beyond, the exponent form.
-    const bool fixed = d.exponent >= -5 && d.exponent < kSignificantDigits;
-    return sign + (fixed ? fixedForm(d) : exponentForm(d));
+    const Decimal d = RoundedDecimal(std::fabs(value));
+    // Plain digits from 0,0001 up to below 10^15; outside, the exponent form. The rounded value
+    // decides, so 0,0000999999999999999x that rounds to 0,0001 is written plainly.
+    const bool fixed = d.exponent >= -4 && d.exponent < kSignificantDigits;
+    std::string out = value < 0 ? "-" : "";
+    out += fixed ? FixedForm(d) : ExponentForm(d);
+    return out;
 }
 
 double Read(std::string_view text) {

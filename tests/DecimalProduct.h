@@ -12,8 +12,9 @@ inline std::string DecimalProduct(const std::string& decimal, int factor) {
     fraction.resize(2, '0');
     const long long hundredths = (std::stoll(whole) * 100 + std::stoll(fraction)) * factor;
     std::string text = std::to_string(hundredths / 100);
-    std::string cents = std::to_string(hundredths % 100);
-    if (cents.size() < 2) cents.insert(0, "0");
+    const auto lastTwo = static_cast<int>(hundredths % 100);
+    // Both digits written directly: padding with insert(0, "0") trips GCC 12's false -Wrestrict.
+    std::string cents{static_cast<char>('0' + lastTwo / 10), static_cast<char>('0' + lastTwo % 10)};
     cents.erase(cents.find_last_not_of('0') + 1);
     return cents.empty() ? text : text + "," + cents;
 }

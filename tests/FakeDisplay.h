@@ -28,7 +28,7 @@ public:
         int width = 0;
     };
     std::map<exercise::Field, Label> labels;
-    exercise::Rgb verdictColor = exercise::clRed;
+    exercise::Rgb verdictColor = exercise::kRed;
     // Every text write that changed something, in order, e.g. "L_ver=" for a blanking.
     std::vector<std::string> writes;
 };

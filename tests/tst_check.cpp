@@ -68,12 +68,12 @@ void TestCheck::verdict() {
     display.SetText(Field::L_otv, answer);
     const std::string line = display.Text(Field::L_pr1) + display.Text(Field::L_pr2);
     // The opposite colour beforehand, so that a check which forgets to set it fails.
-    display.verdictColor = right ? exercise::clRed : exercise::clGreen;
+    display.verdictColor = right ? exercise::kRed : exercise::kGreen;
 
     exercise::CheckAnswer(display, problem);
 
     QCOMPARE(display.Text(Field::L_ver), right ? kRight : kWrong);
-    QCOMPARE(display.verdictColor, right ? exercise::clGreen : exercise::clRed);
+    QCOMPARE(display.verdictColor, right ? exercise::kGreen : exercise::kRed);
     QCOMPARE(display.Text(Field::L_otv), answer);
     QCOMPARE(display.Text(Field::L_pr1) + display.Text(Field::L_pr2), line);
 }

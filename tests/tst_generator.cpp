@@ -114,7 +114,7 @@ void TestGenerator::blanksVerdictThenAnswerAfterPlacingIt() {
 
     const std::vector<std::string> expected{"Lbl_z= . ", "L_pr1=13,57", "L_pr2=3 = ", "L_ver=", "L_otv="};
     QCOMPARE(display.writes, expected);
-    QCOMPARE(display.verdictColor, exercise::clRed);  // colour stays with the line
+    QCOMPARE(display.verdictColor, exercise::kRed);  // colour stays with the line
 }
 
 void TestGenerator::replacesTheWholeProblem() {

@@ -77,7 +77,7 @@ void TestKeypad::keys() {
     display.SetText(Field::L_pr1, problem);
     display.SetText(Field::L_otv, answer);
     display.SetText(Field::L_ver, verdict);
-    display.verdictColor = exercise::clGreen;  // as a right answer left it
+    display.verdictColor = exercise::kGreen;  // as a right answer left it
     const int answerLeft = display.Left(Field::L_otv);
 
     Press(display, keys);
@@ -85,8 +85,8 @@ void TestKeypad::keys() {
     QCOMPARE(display.Text(Field::L_otv), expectedAnswer);
     QCOMPARE(display.Text(Field::L_ver), expectedVerdict);
     QCOMPARE(display.Text(Field::L_pr1), problem);
-    QCOMPARE(display.verdictColor, exercise::clGreen);  // the prompt keeps the line's colour
-    QCOMPARE(display.Left(Field::L_otv), answerLeft);   // the answer grows to the right only
+    QCOMPARE(display.verdictColor, exercise::kGreen);  // the prompt keeps the line's colour
+    QCOMPARE(display.Left(Field::L_otv), answerLeft);  // the answer grows to the right only
 }
 
 QTEST_GUILESS_MAIN(TestKeypad)

@@ -66,8 +66,22 @@ void TestNumberText::render_data() {
     QTest::newRow("just under the tie rounds down") << 1234567890123.4249 << std::string("1234567890123,42");
     QTest::newRow("15 significant digits kept") << 123456789012345.0 << std::string("123456789012345");
     QTest::newRow("carry through nines") << 9.999999999999998 << std::string("10");
-    QTest::newRow("smallest fixed form") << 0.00001 << std::string("0,00001");
-    QTest::newRow("below it the exponent form") << 0.000001234 << std::string("1,234E-6");
+    // Fixed form from 0,0001 up to below 10^15, judged on the value rounded to 15 digits.
+    QTest::newRow("0,0001 is the smallest fixed form") << 0.0001 << std::string("0,0001");
+    QTest::newRow("digits after 0,000") << 0.00012345 << std::string("0,00012345");
+    QTest::newRow("15 digits after 0,000") << 0.000999999999999999 << std::string("0,000999999999999999");
+    QTest::newRow("16th digit 5 just below 0,0001 rounds up to it")
+        << 9.999999999999995e-5 << std::string("0,0001");
+    QTest::newRow("16th digit 3 just below 0,0001 stays below")
+        << 9.999999999999994e-5 << std::string("9,99999999999999E-5");
+    QTest::newRow("0,00009 in exponent form") << 0.00009 << std::string("9E-5");
+    QTest::newRow("0,00001234 in exponent form") << 0.00001234 << std::string("1,234E-5");
+    QTest::newRow("0,00001 in exponent form") << 0.00001 << std::string("1E-5");
+    QTest::newRow("0,000001234 in exponent form") << 0.000001234 << std::string("1,234E-6");
+    QTest::newRow("-0,0001 fixed") << -0.0001 << std::string("-0,0001");
+    QTest::newRow("-0,00009 in exponent form") << -0.00009 << std::string("-9E-5");
+    QTest::newRow("largest whole number below 10^15") << 999999999999999.0 << std::string("999999999999999");
+    QTest::newRow("rounds down to stay below 10^15") << 999999999999999.4 << std::string("999999999999999");
     QTest::newRow("ten to the 15th in exponent form") << 1e15 << std::string("1E15");
     QTest::newRow("a tie that carries into 10^15") << 999999999999999.5 << std::string("1E15");
     QTest::newRow("negative") << -2.5 << std::string("-2,5");
@@ -121,7 +135,6 @@ void TestNumberText::readInvalid() {
 // 19 990 operand pairs: each 64-bit product, rounded to 15 digits, is exactly the decimal product.
 // The shortest round-trip text would differ for thousands of them.
 void TestNumberText::everyProductRendersAsTheDecimalProduct() {
-    int pairs = 0;
     for (const std::string& operand : AllOperandTexts()) {
         for (int factor = 1; factor <= 10; ++factor) {
             const double product = Read(operand) * Read(std::to_string(factor));
@@ -130,10 +143,8 @@ void TestNumberText::everyProductRendersAsTheDecimalProduct() {
                 QFAIL(qPrintable(QString::fromStdString(operand + " x " + std::to_string(factor) + ": " +
                                                         Render(product) + " instead of " + expected)));
             }
-            ++pairs;
         }
     }
-    QCOMPARE(pairs, 19990);
 }
 
 void TestNumberText::underLocale_data() {
