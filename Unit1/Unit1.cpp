@@ -1,9 +1,12 @@
 #include "Unit1/Unit1.h"
 
+#include <QAccessible>
 #include <QDesktopServices>
 #include <QUrl>
+#include <utility>
 
 #include "Unit1/Unit1Layout.h"
+#include "exercise/Spoken.h"
 
 TForm1* Form1 = nullptr;
 
@@ -18,6 +21,8 @@ constexpr char kHomePage[] = "https://umnozhenie.example/";
 TForm1::TForm1(std::unique_ptr<exercise::RandomSource> random)
     : random_(random ? std::move(random) : std::make_unique<exercise::ClockRandom>()) {
     forms::Load(*this, Form1Layout());
+    // The window is named by its heading; its title is the application's, for the taskbar.
+    setAccessibleName(Label1->Caption() + QLatin1Char(' ') + Label2->Caption());
 }
 
 void TForm1::FormCreate() {
@@ -57,6 +62,27 @@ std::string TForm1::Text(exercise::Field field) const { return Label(field).Capt
 
 void TForm1::SetText(exercise::Field field, std::string_view text) {
     Label(field).SetCaption(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    if (field != exercise::Field::L_ver) SpeakProblemLine();
+}
+
+// The problem line reads as one, in words, through its first label. With a screen reader listening
+// the new line is given once the handler is done, not at each of its steps: the reader would start
+// to speak every half-built line.
+void TForm1::SpeakProblemLine() {
+    const auto update = [this] {
+        L_pr1->SetSpokenText(QString::fromStdString(exercise::SpokenProblem(*this)));
+    };
+    if (!QAccessible::isActive()) {
+        update();
+    } else if (!std::exchange(speakPending_, true)) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, update] {
+                speakPending_ = false;
+                update();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 int TForm1::Left(exercise::Field field) const { return Label(field).x(); }

@@ -85,6 +85,7 @@ private:
         exercise::TypeDigit(*this, button.text().toStdString());
     }
     forms::TLabel& Label(exercise::Field field) const;
+    void SpeakProblemLine();
 
     std::string Text(exercise::Field field) const override;
     void SetText(exercise::Field field, std::string_view text) override;
@@ -95,6 +96,7 @@ private:
 
     std::unique_ptr<exercise::RandomSource> random_;
     exercise::CurrentProblem problem_;
+    bool speakPending_ = false;
 };
 
 extern TForm1* Form1;

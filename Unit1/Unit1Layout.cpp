@@ -7,6 +7,8 @@
 
 using forms::FontSpec;
 using forms::TAlignment;
+// The sign, the second operand and the answer are read with the first operand, as one line.
+constexpr forms::TReading Skip = forms::TReading::Skip;
 using Row = forms::ControlSpec<TForm1>;
 
 // Each row fills the member of its name.
@@ -18,6 +20,8 @@ constexpr FontSpec kProblemFont{"Times New Roman", 37};
 constexpr FontSpec kCommandFont{"Arial", 19};
 constexpr FontSpec kDigitFont{"Arial", 24};
 constexpr FontSpec kHelpFont{"Arial Unicode MS", 19};
+constexpr FontSpec kCommaFont{"Arial", 19, forms::clWindowText, true};
+constexpr FontSpec kDeleteFont{"Arial", 16};
 
 constexpr std::string_view kHelpText =
     "Выбор заданий производится с помощью кнопки \"задание\".\r\n"
@@ -27,7 +31,8 @@ constexpr std::string_view kHelpText =
     "Ссылка \"ЖЮ\" отправляет нас на сайт \"Мелисота\".";
 
 constexpr Row Button(forms::TSpeedButton* TForm1::*member, std::string_view name, int left, int top,
-                     int width, std::string_view caption, FontSpec font, void (TForm1::*onClick)()) {
+                     int width, std::string_view caption, FontSpec font, void (TForm1::*onClick)(),
+                     std::string_view description = {}) {
     return {.Name = name,
             .Control = member,
             .Left = left,
@@ -36,9 +41,12 @@ constexpr Row Button(forms::TSpeedButton* TForm1::*member, std::string_view name
             .Height = 33,
             .Caption = caption,
             .Font = font,
+            .Description = description,
             .OnClick = onClick};
 }
-#define BUTTON(member, ...) Button(&TForm1::member, #member, __VA_ARGS__, &TForm1::member##Click)
+#define BUTTON(member, left, top, width, caption, font, ...)          \
+    Button(&TForm1::member, #member, left, top, width, caption, font, \
+           &TForm1::member##Click __VA_OPT__(, ) __VA_ARGS__)
 #define DIGIT(member, left, top, caption) BUTTON(member, left, top, 66, caption, kDigitFont)
 
 // Qt draws every control in the desktop's style, always: what the visual-styles manifest component
@@ -47,19 +55,20 @@ constexpr Row Button(forms::TSpeedButton* TForm1::*member, std::string_view name
 constexpr std::array kControls{
     Row{CONTROL(Image1), .Width = 393, .Height = 612, .Picture = assets::kCard},
     Row{CONTROL(L_otv), .Left = 256, .Top = 125, .Width = 87, .Height = 42, .Caption = "L_otv",
-        .Font = kProblemFont},
+        .Font = kProblemFont, .Reading = Skip},
     Row{CONTROL(L_pr1), .Left = 20, .Top = 125, .Width = 90, .Height = 42, .Caption = "L_pr1",
-        .Font = kProblemFont},
+        .Font = kProblemFont, .Reading = forms::TReading::Focus},
     Row{CONTROL(Label1), .Left = 6, .Top = 25, .Width = 378, .Height = 27,
         .Caption = "Умножение десятичных дробей", .Font = {"Arial", 24, forms::clWhite}, .AutoSize = false,
         .Alignment = TAlignment::Center, .Transparent = false, .Color = forms::clGrayText},
     Row{CONTROL(Label7), .Left = 18, .Top = 352, .Width = 150, .Height = 27, .Caption = "выбор ответа",
         .Font = {"Arial Unicode MS", 24}},
     Row{CONTROL(L_ver), .Left = 128, .Top = 188, .Width = 137, .Height = 36, .Caption = "L_ver",
-        .Font = {"Arial Unicode MS", 27, forms::clRed}, .AutoSize = false, .Alignment = TAlignment::Center},
+        .Font = {"Arial Unicode MS", 27, forms::clRed}, .AutoSize = false, .Alignment = TAlignment::Center,
+        .Reading = forms::TReading::Announce},
     Row{CONTROL(Shape5), .Left = 16, .Top = 120, .Width = 361, .Height = 55, .Pen = forms::clGray},
-    BUTTON(Sbtn_dal, 264, 192, 113, "Далее", kCommandFont),
-    BUTTON(SpeedButton1, 16, 192, 113, "Проверка", kCommandFont),
+    BUTTON(Sbtn_dal, 264, 192, 113, "Далее", kCommandFont, "Новый пример"),
+    BUTTON(SpeedButton1, 16, 192, 113, "Проверка", kCommandFont, "Проверить ответ"),
     BUTTON(SpeedButton2, 264, 512, 113, "Выход", kCommandFont),
     DIGIT(SB7, 16, 392, "7"),
     DIGIT(SB8, 88, 392, "8"),
@@ -71,12 +80,12 @@ constexpr std::array kControls{
     DIGIT(SB2, 88, 472, "2"),
     DIGIT(SB3, 160, 472, "3"),
     DIGIT(SB0, 16, 512, "0"),
-    BUTTON(SB_zpt, 88, 512, 66, ",", {"Arial", 19, forms::clWindowText, true}),
-    BUTTON(SB_bs, 160, 512, 66, "BSpase", {"Arial", 16}),
+    BUTTON(SB_zpt, 88, 512, 66, ",", kCommaFont),
+    BUTTON(SB_bs, 160, 512, 66, "BSpase", kDeleteFont, "Стереть последний знак ответа"),
     Row{CONTROL(Lbl_z), .Left = 168, .Top = 98, .Width = 14, .Height = 64, .Caption = ".",
-        .Font = {"Times New Roman", 56}},
+        .Font = {"Times New Roman", 56}, .Reading = Skip},
     Row{CONTROL(L_pr2), .Left = 140, .Top = 125, .Width = 90, .Height = 42, .Caption = "L_pr2",
-        .Font = kProblemFont},
+        .Font = kProblemFont, .Reading = Skip},
     Row{CONTROL(Label2), .Left = 200, .Top = 56, .Width = 176, .Height = 23,
         .Caption = "на натуральное число", .Font = {"Calibri", 19}},
     Row{CONTROL(GB_spr), .Left = 35, .Top = 216, .Width = 0, .Height = 384, .Caption = "справка",

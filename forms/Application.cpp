@@ -4,11 +4,16 @@
 #include <QMessageBox>
 #include <exception>
 
+#include "forms/Accessible.h"
+
 namespace forms {
 
 TApplication* Application = nullptr;
 
-TApplication::TApplication(int& argc, char** argv) : qt_(argc, argv) { Application = this; }
+TApplication::TApplication(int& argc, char** argv) : qt_(argc, argv) {
+    InstallAccessibility();
+    Application = this;
+}
 
 TApplication::~TApplication() {
     forms_.clear();

@@ -1,5 +1,6 @@
 #include "forms/Form.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <algorithm>
 #include <cmath>
@@ -36,6 +37,22 @@ void TForm::keyPressEvent(QKeyEvent* event) {
             key = event->text().front().unicode();
     }
     if (OnKeyPress) RunHandler([&] { OnKeyPress(key); });
+}
+
+void TForm::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || ReadingFocus == nullptr || !isActiveWindow() ||
+        !QAccessible::isActive()) {
+        return;
+    }
+    // After Qt's own focus event for the form, which would leave the reader on the window.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            QAccessibleEvent focus(ReadingFocus, QAccessible::Focus);
+            QAccessible::updateAccessibility(&focus);
+        },
+        Qt::QueuedConnection);
 }
 
 QRegion RoundRectRegion(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight) {

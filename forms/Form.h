@@ -20,9 +20,13 @@ public:
     std::function<void()> OnCreate;
     std::function<void(char16_t& key)> OnKeyPress;
     bool Visible = false;
+    // The control a screen reader's focus goes to whenever the form becomes active: no control of
+    // the form takes the keyboard focus, which stays with the form itself.
+    QWidget* ReadingFocus = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 };
 
 // The region of a rectangle from left,top to right,bottom (exclusive) whose corners are cut by a

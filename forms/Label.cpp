@@ -1,5 +1,6 @@
 #include "forms/Label.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QFontMetrics>
 
@@ -12,13 +13,33 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent) {
 }
 
 void TLabel::SetCaption(const QString& caption) {
-    if (caption == caption_) return;
-    caption_ = caption;
-    // Stored texts break lines with CR LF; Qt breaks on LF alone and would draw the CR.
-    QString shown = caption;
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    setText(shown);
-    AdjustBounds();
+    const bool changed = caption != caption_;
+    if (changed) {
+        caption_ = caption;
+        // Stored texts break lines with CR LF; Qt breaks on LF alone and would draw the CR.
+        QString shown = caption;
+        shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        setText(shown);
+        AdjustBounds();
+    }
+    if (reading_ == TReading::Announce) Announce(changed);
+}
+
+// A text given is spoken, even the same one again: a pupil who checks twice hears the verdict
+// twice. A blank is news only when it takes a text away. Nothing is sent unless an assistive
+// technology listens.
+void TLabel::Announce(bool changed) {
+    if (!QAccessible::isActive() || (caption_.isEmpty() && !changed)) return;
+    QAccessibleEvent event(this, caption_.isEmpty() ? QAccessible::ObjectHide : QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&event);
+}
+
+void TLabel::SetSpokenText(const QString& spoken) {
+    if (spoken == spoken_) return;
+    spoken_ = spoken;
+    if (spoken_.isEmpty() || !QAccessible::isActive()) return;
+    QAccessibleEvent event(this, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TLabel::SetAutoSize(bool autoSize) {

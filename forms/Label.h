@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+#include "forms/Accessible.h"
+
 namespace forms {
 
 // A text label that sizes itself to its text. With auto-size on, every change of its text or font
@@ -24,14 +26,25 @@ public:
     QColor FontColor() const { return palette().color(QPalette::WindowText); }
     void SetFontColor(const QColor& color);
 
+    TReading Reading() const { return reading_; }
+    void SetReading(TReading reading) { reading_ = reading; }
+    // What assistive technology reads instead of the caption; empty: the caption. A label that
+    // announces or holds the reader's focus has each new spoken text said at once.
+    const QString& SpokenText() const { return spoken_; }
+    void SetSpokenText(const QString& spoken);
+
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
     void AdjustBounds();
 
+    void Announce(bool changed);
+
     QString caption_;
     bool autoSize_ = true;
+    TReading reading_ = TReading::Read;
+    QString spoken_;
 };
 
 }  // namespace forms

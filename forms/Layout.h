@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "forms/Accessible.h"
 #include "forms/Color.h"
 #include "forms/Font.h"
 #include "forms/Form.h"
@@ -54,7 +55,9 @@ struct ControlSpec {
     TColor Pen = clBlack;    // shapes
     int CornerDiameter = 0;  // shapes; 0: a quarter of the shorter side
     bool HandCursor = false;
-    std::string_view Picture{};  // pictures: a Qt resource path
+    std::string_view Picture{};         // pictures: a Qt resource path
+    TReading Reading = TReading::Read;  // labels; pictures and shapes are never read
+    std::string_view Description{};     // what assistive technology says the control does
     void (Form::*OnClick)() = nullptr;
 };
 
@@ -113,6 +116,10 @@ void SetUp(TLabel& label, const Row& row) {
     // Measured once, at the end, when its font and caption are in: each measurement with another
     // font would load that font first.
     label.SetAutoSize(false);
+    label.SetReading(row.Reading);
+    if (row.Reading == TReading::Focus) {
+        if (auto* form = qobject_cast<TForm*>(label.window())) form->ReadingFocus = &label;
+    }
     label.setWordWrap(row.WordWrap);
     label.setAlignment(Qt::AlignTop |
                        (row.Alignment == TAlignment::Center ? Qt::AlignHCenter : Qt::AlignLeft));
@@ -178,6 +185,8 @@ void Load(Form& form, const FormSpec<Form>& stored) {
                 // Stored bounds first: an auto-sizing control then measures from its stored place.
                 control->setGeometry(row.Left, row.Top, row.Width, row.Height);
                 if (row.HandCursor) control->setCursor(Qt::PointingHandCursor);
+                if (!row.Description.empty())
+                    control->setAccessibleDescription(layout::Text(row.Description));
                 layout::SetUp(*control, row);
                 if constexpr (std::is_same_v<Control, TSpeedButton>) {
                     if (row.OnClick) control->OnClick = [&form, handler = row.OnClick] { (form.*handler)(); };

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "exercise/DisplayFields.h"
+
+namespace exercise {
+
+// The problem line as a screen reader should say it: the operands as shown, the raised dot and the
+// equals sign as words, then the answer typed so far. "13,57 . 3 = 40,7" is
+// "13,57 умножить на 3 равно 40,7". Empty while no problem is shown.
+std::string SpokenProblem(const DisplayFields& fields);
+
+}  // namespace exercise

@@ -1,0 +1,114 @@
+#include "forms/Accessible.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QGroupBox>
+#include <QLabel>
+#include <algorithm>
+
+#include "forms/Form.h"
+#include "forms/Label.h"
+#include "forms/Shape.h"
+
+namespace forms {
+namespace {
+
+bool Reads(const QWidget& control) {
+    // A panel collapsed to no width shows nothing, so nothing of it is read either.
+    if (control.isWindow() || control.width() <= 0 || control.height() <= 0) return false;
+    if (qobject_cast<const TShape*>(&control) != nullptr) return false;
+    if (const auto* label = qobject_cast<const TLabel*>(&control)) return label->Reading() != TReading::Skip;
+    if (const auto* picture = qobject_cast<const QLabel*>(&control)) return picture->pixmap().isNull();
+    return true;
+}
+
+// A form or a panel: its children are the controls it reads, in reading order, not every child
+// widget in stacking order as Qt's own would have them.
+class ContainerAccessible : public QAccessibleWidget {
+public:
+    ContainerAccessible(QWidget* container, QAccessible::Role role) : QAccessibleWidget(container, role) {}
+
+    int childCount() const override { return int(ReadingOrder(*widget()).size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QWidget*> read = ReadingOrder(*widget());
+        if (index < 0 || index >= read.size()) return nullptr;
+        return QAccessible::queryAccessibleInterface(read[index]);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (child == nullptr) return -1;
+        return int(ReadingOrder(*widget()).indexOf(qobject_cast<QWidget*>(child->object())));
+    }
+    QString text(QAccessible::Text t) const override {
+        const auto* box = qobject_cast<const QGroupBox*>(widget());
+        if (t == QAccessible::Name && box != nullptr && box->accessibleName().isEmpty()) return box->title();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+// Role and state are worked out each time they are asked for: Qt keeps an object's accessible
+// interface from the first time it is needed, which can be before the label is set up.
+class LabelAccessible : public QAccessibleWidget {
+public:
+    explicit LabelAccessible(TLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    // Orca 43 passes over the name changes of a label, and Qt 6.4 gives no other way to have a
+    // change spoken unasked than a notification being shown.
+    QAccessible::Role role() const override {
+        return Label().Reading() == TReading::Read ? QAccessible::StaticText : QAccessible::Notification;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name) return QAccessibleWidget::text(t);
+        return Label().SpokenText().isEmpty() ? Label().text() : Label().SpokenText();
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        // An announcement without a text is not there to be read.
+        if (Label().Reading() == TReading::Announce && Label().text().isEmpty()) state.invisible = true;
+        if (Label().Reading() == TReading::Focus) {
+            state.focusable = true;
+            state.focused = Label().isActiveWindow();
+            state.readOnly = true;
+        }
+        return state;
+    }
+
+private:
+    const TLabel& Label() const { return *static_cast<const TLabel*>(widget()); }
+};
+
+QAccessibleInterface* MakeAccessible(const QString&, QObject* object) {
+    if (auto* form = qobject_cast<TForm*>(object)) return new ContainerAccessible(form, QAccessible::Window);
+    if (auto* box = qobject_cast<QGroupBox*>(object); box != nullptr && qobject_cast<TForm*>(box->window())) {
+        return new ContainerAccessible(box, QAccessible::Grouping);
+    }
+    if (auto* label = qobject_cast<TLabel*>(object)) return new LabelAccessible(label);
+    return nullptr;
+}
+
+}  // namespace
+
+void InstallAccessibility() { QAccessible::installFactory(MakeAccessible); }
+
+QList<QWidget*> ReadingOrder(const QWidget& container) {
+    QList<QWidget*> read;
+    for (QObject* child : container.children()) {
+        auto* control = qobject_cast<QWidget*>(child);
+        if (control != nullptr && Reads(*control)) read << control;
+    }
+    std::stable_sort(read.begin(), read.end(),
+                     [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+    // A row is what overlaps vertically; each row reads from left to right.
+    for (qsizetype start = 0; start < read.size();) {
+        int bottom = read[start]->geometry().bottom();
+        qsizetype end = start + 1;
+        for (; end < read.size() && read[end]->y() <= bottom; ++end) {
+            bottom = std::max(bottom, read[end]->geometry().bottom());
+        }
+        std::stable_sort(read.begin() + start, read.begin() + end,
+                         [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+        start = end;
+    }
+    return read;
+}
+
+}  // namespace forms
