@@ -13,6 +13,7 @@
 
 #include "DecimalProduct.h"
 #include "Unit1/Unit1.h"
+#include "WindowSession.h"
 #include "XSession.h"
 #include "forms/Application.h"
 
@@ -23,21 +24,6 @@ namespace {
 constexpr QRect kVerdictBox{128, 188, 137, 36};
 const QRgb kGreen = qRgb(0, 128, 0);
 const QRgb kRed = qRgb(255, 0, 0);
-
-// The product of the problem the window shows, from its two labels in whichever order they hold
-// the decimal and the factor; null if they do not read as a problem.
-std::optional<QString> ExpectedAnswer() {
-    const QString first = Form1->L_pr1->Caption();
-    QString second = Form1->L_pr2->Caption();
-    if (!second.endsWith(QStringLiteral(" = "))) return std::nullopt;
-    second.chop(3);
-    const bool decimalFirst = first.contains(QLatin1Char(','));
-    const QString& decimal = decimalFirst ? first : second;
-    bool whole = false;
-    const int factor = (decimalFirst ? second : first).toInt(&whole);
-    if (!whole || !decimal.contains(QLatin1Char(','))) return std::nullopt;
-    return QString::fromStdString(DecimalProduct(decimal.toStdString(), factor));
-}
 
 int DecimalsOf(const QString& answer) {
     const auto comma = answer.indexOf(QLatin1Char(','));
@@ -102,8 +88,8 @@ private:
 
     // A click with the pointer, returning once the button has handled it: drawn pressed while
     // held, released only after its handler ran.
-    [[nodiscard]] bool Click(forms::TSpeedButton& button);
-    [[nodiscard]] bool Type(const QString& answer);
+    [[nodiscard]] bool Click(forms::TSpeedButton& button) { return e2e::ClickButton(x_, origin_, button); }
+    [[nodiscard]] bool Type(const QString& answer) { return e2e::TypeAnswer(x_, origin_, answer); }
     // Draws problems until one whose product has that many decimals; returns that product.
     std::optional<QString> ProblemWithDecimals(int decimals);
 
@@ -132,29 +118,10 @@ void E2eExercise::cleanup() {
     QVERIFY2(faults.isEmpty(), qPrintable(faults));
 }
 
-bool E2eExercise::Click(forms::TSpeedButton& button) {
-    x_.MovePointer(OnScreen(button));
-    x_.PressButton();
-    const bool pressed = WaitUntil([&] { return button.isDown(); });
-    x_.ReleaseButton();
-    if (!pressed) qWarning("the press did not reach %s", qPrintable(button.objectName()));
-    return pressed && WaitUntil([&] { return !button.isDown(); });
-}
-
-bool E2eExercise::Type(const QString& answer) {
-    for (const QChar c : answer) {
-        forms::TSpeedButton& button = c == QLatin1Char(',')
-                                          ? *Form1->SB_zpt
-                                          : *Form1->findChild<forms::TSpeedButton*>(QStringLiteral("SB") + c);
-        if (!Click(button)) return false;
-    }
-    return true;
-}
-
 std::optional<QString> E2eExercise::ProblemWithDecimals(int decimals) {
     // A whole product comes up about once in 32 problems; a thousand draws all but never miss it.
     for (int draw = 0; draw < 1000; ++draw) {
-        const auto expected = ExpectedAnswer();
+        const auto expected = e2e::ExpectedAnswer();
         if (!expected) {
             qWarning("the window shows no problem: «%s» «%s»", qPrintable(Form1->L_pr1->Caption()),
                      qPrintable(Form1->L_pr2->Caption()));
@@ -294,23 +261,10 @@ void E2eExercise::checksTypedAnswer() {
 }
 
 int main(int argc, char** argv) {
-    std::unique_ptr<e2e::XSession> x;
-    try {
-        x = std::make_unique<e2e::XSession>();
-    } catch (const std::exception& fault) {
-        std::fprintf(stderr, "%s\n", fault.what());
-        return 1;
-    }
-    qputenv("DISPLAY", x->DisplayName().toLocal8Bit());
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QTemporaryDir runtimeDir;
-    qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
-
-    // The application goes before the server does.
-    forms::TApplication application(argc, argv);
-    forms::Application->CreateForm(Form1);
-    E2eExercise test(*x);
-    return QTest::qExec(&test, argc, argv);
+    return e2e::RunWithWindow(argc, argv, [&](e2e::XSession& x) {
+        E2eExercise test(x);
+        return QTest::qExec(&test, argc, argv);
+    });
 }
 
 #include "tst_e2e_exercise.moc"

@@ -22,6 +22,7 @@
 
 #include "DecimalProduct.h"
 #include "Unit1/Unit1.h"
+#include "WindowSession.h"
 #include "XSession.h"
 #include "forms/Application.h"
 
@@ -102,21 +103,6 @@ qint64 ResidentKiB() {
         return ok ? kib : -1;
     }
     return -1;
-}
-
-// The product of the problem the window shows, from its two labels in whichever order they hold
-// the decimal and the factor; null if they do not read as a problem.
-std::optional<QString> ExpectedAnswer() {
-    const QString first = Form1->L_pr1->Caption();
-    QString second = Form1->L_pr2->Caption();
-    if (!second.endsWith(QStringLiteral(" = "))) return std::nullopt;
-    second.chop(3);
-    const bool decimalFirst = first.contains(QLatin1Char(','));
-    const QString& decimal = decimalFirst ? first : second;
-    bool whole = false;
-    const int factor = (decimalFirst ? second : first).toInt(&whole);
-    if (!whole || !decimal.contains(QLatin1Char(','))) return std::nullopt;
-    return QString::fromStdString(DecimalProduct(decimal.toStdString(), factor));
 }
 
 // The names of those drawn pressed.
@@ -222,8 +208,10 @@ private:
 
     // A click with the pointer, returning once the button has handled it: drawn pressed while
     // held, released only after its handler ran.
-    [[nodiscard]] bool Click(forms::TSpeedButton& button);
-    [[nodiscard]] bool Type(const QString& answer);
+    [[nodiscard]] bool Click(forms::TSpeedButton& button) {
+        return e2e::ClickButton(x_, origin_, button, kPaceMs);
+    }
+    [[nodiscard]] bool Type(const QString& answer) { return e2e::TypeAnswer(x_, origin_, answer, kPaceMs); }
 
     e2e::XSession& x_;
     QPoint origin_;
@@ -425,7 +413,7 @@ QString E2eSoak::Broken() {
     const QString answer = Form1->L_otv->Caption();
     static const QRegularExpression typed(QStringLiteral("^(?:[0-9]+(?:,[0-9]*)?)?$"));
     if (!typed.match(answer).hasMatch()) return QStringLiteral("the answer reads «%1»").arg(answer);
-    const auto expected = ExpectedAnswer();
+    const auto expected = e2e::ExpectedAnswer();
     if (!expected)
         return QStringLiteral("the problem line reads «%1» «%2»")
             .arg(Form1->L_pr1->Caption(), Form1->L_pr2->Caption());
@@ -457,27 +445,6 @@ QString E2eSoak::WindowsOnServer() const {
     const auto mapped = x_.MappedWindowsOf(QCoreApplication::applicationPid());
     if (mapped.size() == 1 && mapped.front() == Form1->winId()) return {};
     return QStringLiteral("%1 windows of this process on the server").arg(mapped.size());
-}
-
-bool E2eSoak::Click(forms::TSpeedButton& button) {
-    x_.MovePointer(OnScreen(button));
-    QTest::qWait(kPaceMs);
-    x_.PressButton();
-    const bool pressed = WaitUntil([&] { return button.isDown(); });
-    x_.ReleaseButton();
-    if (!pressed) qWarning("the press did not reach %s", qPrintable(button.objectName()));
-    return pressed && WaitUntil([&] { return !button.isDown(); });
-}
-
-bool E2eSoak::Type(const QString& answer) {
-    for (const QChar c : answer) {
-        forms::TSpeedButton& button =
-            c == QLatin1Char(',')
-                ? *Form1->SB_zpt
-                : *Form1->findChild<forms::TSpeedButton*>(QStringLiteral("SB") + c);
-        if (!Click(button)) return false;
-    }
-    return true;
 }
 
 void E2eSoak::randomInput() {
@@ -533,7 +500,7 @@ void E2eSoak::memoryStaysFlat() {
 
 void E2eSoak::exerciseStillWorks() {
     QVERIFY2(Click(*Form1->Sbtn_dal), qPrintable(Why(QStringLiteral("«Далее» does not respond"))));
-    const auto expected = ExpectedAnswer();
+    const auto expected = e2e::ExpectedAnswer();
     QVERIFY2(expected, qPrintable(Why(QStringLiteral("the window shows no problem"))));
     QVERIFY2(Form1->L_otv->Caption().isEmpty() && Form1->L_ver->Caption().isEmpty(),
              qPrintable(Why(QStringLiteral("the new problem starts with «%1» «%2»")
@@ -576,23 +543,10 @@ void E2eSoak::leftClickWhileButtonHeldFromOutside() {
 }
 
 int main(int argc, char** argv) {
-    std::unique_ptr<e2e::XSession> x;
-    try {
-        x = std::make_unique<e2e::XSession>();
-    } catch (const std::exception& fault) {
-        std::fprintf(stderr, "%s\n", fault.what());
-        return 1;
-    }
-    qputenv("DISPLAY", x->DisplayName().toLocal8Bit());
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QTemporaryDir runtimeDir;
-    qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
-
-    // The application goes before the server does.
-    forms::TApplication application(argc, argv);
-    forms::Application->CreateForm(Form1);
-    E2eSoak test(*x);
-    return QTest::qExec(&test, argc, argv);
+    return e2e::RunWithWindow(argc, argv, [&](e2e::XSession& x) {
+        E2eSoak test(x);
+        return QTest::qExec(&test, argc, argv);
+    });
 }
 
 #include "tst_e2e_soak.moc"

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "XSession.h"
+
+namespace forms {
+class TSpeedButton;
+}
+
+// For end-to-end tests with the trainer's window, Form1, in the test's own process.
+namespace e2e {
+
+// The product the window's problem asks for, from its two labels in whichever order they hold the
+// decimal and the factor; null if they do not read as a problem.
+std::optional<QString> ExpectedAnswer();
+
+// A click with the pointer on the button (origin: the window's top-left corner on the screen),
+// returning once the button has handled it: drawn pressed while held, released only after its
+// handler ran. paceMs: a pause between moving there and pressing.
+[[nodiscard]] bool ClickButton(XSession& x, QPoint origin, forms::TSpeedButton& button, int paceMs = 0);
+// Clicks the keypad's digits and comma.
+[[nodiscard]] bool TypeAnswer(XSession& x, QPoint origin, const QString& answer, int paceMs = 0);
+
+// The whole of such a test's main(): a private server, the program's application object and its
+// window on it, then run.
+int RunWithWindow(int argc, char** argv, const std::function<int(XSession& x)>& run);
+
+}  // namespace e2e
