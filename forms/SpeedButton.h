@@ -15,6 +15,10 @@ public:
     explicit TSpeedButton(QWidget* parent);
 
     std::function<void()> OnClick;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
 }  // namespace forms

@@ -166,7 +166,7 @@ private slots:
     void randomInput();
     void memoryStaysFlat();
     void exerciseStillWorks();
-    // The one input the soak leaves out.
+    // Qt alone would lose this left release, and leave the button drawn pressed.
     void leftClickWhileButtonHeldFromOutside();
 
 private:
@@ -374,11 +374,9 @@ QString E2eSoak::Gesture() {
         // Back where it started now and then: leaving and coming back is still a click.
         const QPoint to = !fromExit && !ExitArea().contains(from) && OneIn(5) ? from : Anywhere();
         Move(to);
-        // A second button pressed and let go while the first is held. Not a left click while a
-        // button pressed outside the window is held: Qt hands the left release to no widget, and
-        // the button pressed stays drawn so until clicked again.
-        const bool heldFromOutside = button != 1 && !Form1->mask().contains(from);
-        if (!heldFromOutside && OneIn(5)) {
+        // A second button pressed and let go while the first is held, a left click while a button
+        // pressed outside the window is held among them.
+        if (OneIn(5)) {
             const int other = button == 1 ? 3 : 1;
             Press(other);
             Release(other);
@@ -528,6 +526,7 @@ void E2eSoak::exerciseStillWorks() {
 
 void E2eSoak::leftClickWhileButtonHeldFromOutside() {
     forms::TSpeedButton& zero = *Form1->SB0;
+    const QString before = Form1->L_otv->Caption();
     Move({-40, 80});
     Press(2);
     Move(zero.geometry().center());
@@ -537,9 +536,8 @@ void E2eSoak::leftClickWhileButtonHeldFromOutside() {
     Release(2);
     // Input is handled in order: once a later click has been handled, so have the releases.
     QVERIFY(Click(*Form1->SB3));
-    QEXPECT_FAIL("", "Qt hands the left release to no widget while a button pressed outside is held",
-                 Continue);
     QVERIFY2(!zero.isDown(), "«0» stays drawn pressed");
+    QCOMPARE(Form1->L_otv->Caption(), before + QStringLiteral("03"));
 }
 
 int main(int argc, char** argv) {
