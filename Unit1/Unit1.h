@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QGroupBox>
 #include <QLabel>
 #include <memory>
 
@@ -10,6 +9,7 @@
 #include "exercise/Keypad.h"
 #include "exercise/RandomSource.h"
 #include "forms/Form.h"
+#include "forms/GroupBox.h"
 #include "forms/Label.h"
 #include "forms/Shape.h"
 #include "forms/SpeedButton.h"
@@ -48,7 +48,7 @@ public:
     forms::TLabel* Lbl_z = nullptr;
     forms::TLabel* L_pr2 = nullptr;
     forms::TLabel* Label2 = nullptr;
-    QGroupBox* GB_spr = nullptr;
+    forms::TGroupBox* GB_spr = nullptr;
     forms::TLabel* Label5 = nullptr;
     forms::TShape* Shape8 = nullptr;
     forms::TLabel* Label6 = nullptr;

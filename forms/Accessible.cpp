@@ -2,11 +2,11 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QGroupBox>
 #include <QLabel>
 #include <algorithm>
 
 #include "forms/Form.h"
+#include "forms/GroupBox.h"
 #include "forms/Label.h"
 #include "forms/Shape.h"
 
@@ -39,8 +39,9 @@ public:
         return int(ReadingOrder(*widget()).indexOf(qobject_cast<QWidget*>(child->object())));
     }
     QString text(QAccessible::Text t) const override {
-        const auto* box = qobject_cast<const QGroupBox*>(widget());
-        if (t == QAccessible::Name && box != nullptr && box->accessibleName().isEmpty()) return box->title();
+        const auto* box = qobject_cast<const TGroupBox*>(widget());
+        if (t == QAccessible::Name && box != nullptr && box->accessibleName().isEmpty())
+            return box->Caption();
         return QAccessibleWidget::text(t);
     }
 };
@@ -78,7 +79,7 @@ private:
 
 QAccessibleInterface* MakeAccessible(const QString&, QObject* object) {
     if (auto* form = qobject_cast<TForm*>(object)) return new ContainerAccessible(form, QAccessible::Window);
-    if (auto* box = qobject_cast<QGroupBox*>(object); box != nullptr && qobject_cast<TForm*>(box->window())) {
+    if (auto* box = qobject_cast<TGroupBox*>(object); box != nullptr && qobject_cast<TForm*>(box->window())) {
         return new ContainerAccessible(box, QAccessible::Grouping);
     }
     if (auto* label = qobject_cast<TLabel*>(object)) return new LabelAccessible(label);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <span>
@@ -14,13 +14,14 @@
 #include "forms/Color.h"
 #include "forms/Font.h"
 #include "forms/Form.h"
+#include "forms/GroupBox.h"
 #include "forms/Label.h"
 #include "forms/Shape.h"
 #include "forms/SpeedButton.h"
 
 // A stored window layout: the form's settings and its controls in stacking order, bottom first.
 // Each control row names the member of the form it fills, and the member's type is the kind of
-// control the row makes: a QLabel shows a picture, a TLabel text, a QGroupBox holds the rows that
+// control the row makes: a QLabel shows a picture, a TLabel text, a TGroupBox holds the rows that
 // name it as their parent. Handlers are the form's own methods, so a misspelt member or handler
 // does not compile. Texts are UTF-8.
 
@@ -37,13 +38,13 @@ enum class TAlignment { Left, Center };
 
 template <class Form>
 using ControlMember = std::variant<QLabel * Form::*, TLabel * Form::*, TSpeedButton * Form::*,
-                                   TShape * Form::*, QGroupBox * Form::*>;
+                                   TShape * Form::*, TGroupBox * Form::*>;
 
 template <class Form>
 struct ControlSpec {
     std::string_view Name{};
     ControlMember<Form> Control{};
-    QGroupBox* Form::*Parent = nullptr;  // null: the form itself
+    TGroupBox* Form::*Parent = nullptr;  // null: the form itself
     int Left = 0, Top = 0, Width = 0, Height = 0;
     std::string_view Caption{};
     FontSpec Font{};
@@ -107,7 +108,8 @@ template <class Row>
 void SetUp(QLabel& picture, const Row& row) {
     picture.setAlignment(Qt::AlignLeft | Qt::AlignTop);
     if (row.Picture.empty()) return;
-    picture.setPixmap(QPixmap(Text(row.Picture)));
+    // Through QImage: QPixmap's own loading also files the picture in its cache, which nothing reads.
+    picture.setPixmap(QPixmap::fromImage(QImage(Text(row.Picture))));
     if (row.AutoSize) picture.resize(picture.pixmap().deviceIndependentSize().toSize());
 }
 
@@ -142,10 +144,10 @@ void SetUp(TShape& shape, const Row& row) {
 }
 
 template <class Row>
-void SetUp(QGroupBox& box, const Row& row) {
+void SetUp(TGroupBox& box, const Row& row) {
     SetBackground(box, row.Color);
     SetFont(box, row.Font, QPalette::WindowText);
-    box.setTitle(Text(row.Caption));
+    box.SetCaption(Text(row.Caption));
 }
 
 template <class Form, class Control>

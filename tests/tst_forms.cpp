@@ -20,6 +20,7 @@
 #include "forms/Application.h"
 #include "forms/Font.h"
 #include "forms/Form.h"
+#include "forms/GroupBox.h"
 #include "forms/Label.h"
 #include "forms/Layout.h"
 #include "forms/Shape.h"
@@ -139,7 +140,7 @@ public:
     QLabel* Picture = nullptr;
     forms::TShape* Frame = nullptr;
     TLabel* Heading = nullptr;
-    QGroupBox* Box = nullptr;
+    forms::TGroupBox* Box = nullptr;
     TLabel* Note = nullptr;
     TLabel* Verdict = nullptr;
     TSpeedButton* Next = nullptr;
@@ -799,7 +800,7 @@ void TestForms::formControlsPlacesAndFonts() {
     QCOMPARE(form.Frame->geometry(), QRect(8, 8, 361, 55));
     QCOMPARE(form.Frame->CornerDiameter(), 13);
     QCOMPARE(form.Box->geometry(), QRect(8, 70, 200, 150));
-    QCOMPARE(form.Box->title(), QStringLiteral("справка"));
+    QCOMPARE(form.Box->Caption(), QStringLiteral("справка"));
     QCOMPARE(form.Next->geometry(), QRect(220, 80, 113, 33));
     QCOMPARE(form.Next->text(), QStringLiteral("Далее"));
     QCOMPARE(form.Next->focusPolicy(), Qt::NoFocus);

@@ -309,7 +309,7 @@ void TestWindow::helpTextIsFiveLines() {
         QStringLiteral("Ссылка \"ЖЮ\" отправляет нас на сайт \"Мелисота\"."),
     };
     QCOMPARE(form->Label6->Caption(), lines.join(QStringLiteral("\r\n")));
-    QCOMPARE(form->GB_spr->title(), QStringLiteral("справка"));
+    QCOMPARE(form->GB_spr->Caption(), QStringLiteral("справка"));
     QCOMPARE(form->Label5->Caption(), QStringLiteral("закрыть"));
     // It keeps its stored width and takes the height of its text wrapped to that width.
     QCOMPARE(form->Label6->width(), 280);
