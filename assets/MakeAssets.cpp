@@ -1,6 +1,8 @@
-// Paints the pictures the program embeds: the window's background card and the application icon.
+// Paints the pictures the program embeds, the window's background card and the application icon,
+// and the icon at the sizes the desktop's icon theme asks for.
 // The build compiles this tool but never runs it; the committed files are what the program ships.
 // Usage: umn_make_assets CARD.jpg ICON.png [JPEG-QUALITY]
+//        umn_make_assets --icons FOLDER
 
 #include <QColor>
 #include <QCoreApplication>
@@ -8,6 +10,7 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSvgGenerator>
 #include <array>
 #include <cstdio>
 #include <limits>
@@ -119,42 +122,59 @@ int Nearest(const QList<QRgb>& palette, QRgb pixel) {
     return best;
 }
 
+// The icon is drawn on the 32-unit square of the embedded icon; every other size scales the strokes.
+constexpr int kIconUnits = 32;
+// The sizes the hicolor theme has folders for, from menus and panels up to software centres.
+constexpr std::array kThemeIconSizes{16, 22, 24, 32, 48, 64, 128, 256};
+
 // A white card in the window's blue frame with a red multiplication sign over "0,5" in navy, drawn
 // as strokes rather than with a font so it comes out the same on every machine.
-QImage PaintIcon() {
-    constexpr int kSide = 32;
-    QImage image(kSide, kSide, QImage::Format_ARGB32);
+void DrawIcon(QPainter& painter) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF card(0, 0, kIconUnits, kIconUnits);
+    painter.fillPath(RoundedBox(card, {6, 6, 6, 6}), Qt::white);
+    painter.fillPath(FrameLine(card, {6, 6, 6, 6}, 2, 2), kFrameBlue);
+
+    QPen sign(QColor(200, 30, 30), 2.6, Qt::SolidLine, Qt::RoundCap);
+    painter.setPen(sign);
+    painter.drawLine(QPointF(11.5, 5.5), QPointF(20.5, 14.5));
+    painter.drawLine(QPointF(20.5, 5.5), QPointF(11.5, 14.5));
+
+    QPen digits(QColor(25, 45, 95), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.setPen(digits);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QRectF(5, 17.5, 6, 9.5));
+    QPainterPath five;
+    five.moveTo(26.5, 17.5);
+    five.lineTo(21.5, 17.5);
+    five.lineTo(21, 21.5);
+    five.cubicTo(23.5, 20.2, 27, 21, 27, 24.2);
+    five.cubicTo(27, 27.6, 22.8, 28.2, 20.5, 26.6);
+    painter.drawPath(five);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(25, 45, 95));
+    painter.drawEllipse(QPointF(15.8, 26.2), 1.4, 1.4);
+    painter.setPen(digits);
+    painter.drawLine(QPointF(16.4, 26.8), QPointF(14.8, 29.4));
+}
+
+// The drawing in full colour on a transparent square of that many pixels.
+QImage PaintIcon(int side) {
+    QImage image(side, side, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF card(0, 0, kSide, kSide);
-        painter.fillPath(RoundedBox(card, {6, 6, 6, 6}), Qt::white);
-        painter.fillPath(FrameLine(card, {6, 6, 6, 6}, 2, 2), kFrameBlue);
-
-        QPen sign(QColor(200, 30, 30), 2.6, Qt::SolidLine, Qt::RoundCap);
-        painter.setPen(sign);
-        painter.drawLine(QPointF(11.5, 5.5), QPointF(20.5, 14.5));
-        painter.drawLine(QPointF(20.5, 5.5), QPointF(11.5, 14.5));
-
-        QPen digits(QColor(25, 45, 95), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-        painter.setPen(digits);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(QRectF(5, 17.5, 6, 9.5));
-        QPainterPath five;
-        five.moveTo(26.5, 17.5);
-        five.lineTo(21.5, 17.5);
-        five.lineTo(21, 21.5);
-        five.cubicTo(23.5, 20.2, 27, 21, 27, 24.2);
-        five.cubicTo(27, 27.6, 22.8, 28.2, 20.5, 26.6);
-        painter.drawPath(five);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(25, 45, 95));
-        painter.drawEllipse(QPointF(15.8, 26.2), 1.4, 1.4);
-        painter.setPen(digits);
-        painter.drawLine(QPointF(16.4, 26.8), QPointF(14.8, 29.4));
+        // At the drawing's own size the transform stays the identity, which keeps the embedded
+        // icon's pixels exactly as they were first painted.
+        if (side != kIconUnits) painter.scale(double(side) / kIconUnits, double(side) / kIconUnits);
+        DrawIcon(painter);
     }
+    return image;
+}
 
+// The embedded icon: the drawing at its own size, every pixel mapped to the nearest palette colour.
+QImage PaintPaletteIcon() {
+    const QImage image = PaintIcon(kIconUnits);
     const QList<QRgb> palette = IconPalette();
     QImage indexed(image.size(), QImage::Format_Indexed8);
     indexed.setColorTable(palette);
@@ -165,6 +185,25 @@ QImage PaintIcon() {
     return indexed;
 }
 
+// The same strokes as vector paths, for desktops that draw the icon at any size.
+bool SaveSvg(const QString& path) {
+    QSvgGenerator generator;
+    generator.setFileName(path);
+    generator.setTitle(QStringLiteral("Умножение десятичных дробей"));
+    generator.setDescription(QStringLiteral("Application icon"));
+    // 32 pixels at 96 per inch, the size the drawing was made for.
+    generator.setResolution(96);
+    generator.setSize(QSize(kIconUnits, kIconUnits));
+    generator.setViewBox(QRect(0, 0, kIconUnits, kIconUnits));
+    QPainter painter;
+    if (painter.begin(&generator)) {
+        DrawIcon(painter);
+        if (painter.end()) return true;
+    }
+    std::fprintf(stderr, "umn_make_assets: %s: cannot write the SVG\n", qPrintable(path));
+    return false;
+}
+
 bool Save(const QImage& image, const QString& path, const char* format, int quality) {
     QImageWriter writer(path, format);
     writer.setQuality(quality);
@@ -173,17 +212,29 @@ bool Save(const QImage& image, const QString& path, const char* format, int qual
     return false;
 }
 
+// The desktop's icon theme: one PNG for each size it looks for, and the SVG.
+bool SaveThemeIcons(const QString& folder) {
+    for (const int side : kThemeIconSizes) {
+        if (!Save(PaintIcon(side), QStringLiteral("%1/%2.png").arg(folder).arg(side), "png", -1))
+            return false;
+    }
+    return SaveSvg(folder + QStringLiteral("/scalable.svg"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     const QStringList args = QCoreApplication::arguments();
+    if (args.size() == 3 && args[1] == QLatin1String("--icons")) return SaveThemeIcons(args[2]) ? 0 : 1;
     if (args.size() < 3 || args.size() > 4) {
-        std::fprintf(stderr, "usage: umn_make_assets CARD.jpg ICON.png [JPEG-QUALITY]\n");
+        std::fprintf(stderr,
+                     "usage: umn_make_assets CARD.jpg ICON.png [JPEG-QUALITY]\n"
+                     "       umn_make_assets --icons FOLDER\n");
         return 2;
     }
     const int quality = args.size() == 4 ? args[3].toInt() : kCardQuality;
     if (!Save(PaintCard(), args[1], "jpeg", quality)) return 1;
-    if (!Save(PaintIcon(), args[2], "png", -1)) return 1;
+    if (!Save(PaintPaletteIcon(), args[2], "png", -1)) return 1;
     return 0;
 }
