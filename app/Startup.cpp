@@ -73,7 +73,7 @@ void CreateMainWindow() {
     // The icon of every window of the program and of its taskbar entry.
     QApplication::setWindowIcon(assets::ApplicationIcon());
     // Lets the desktop match the running window to the installed entry and its icon.
-    QApplication::setDesktopFileName(QStringLiteral("umnozhenie"));
+    QApplication::setDesktopFileName(QStringLiteral("example.umnozhenie.umnozhenie"));
     forms::Application->CreateForm(Form1);
 }
 
