@@ -4,6 +4,7 @@
 #include <QTest>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "DecimalProduct.h"
 #include "Unit1/Unit1.h"
@@ -44,7 +45,8 @@ bool TypeAnswer(XSession& x, QPoint origin, const QString& answer, int paceMs) {
     return true;
 }
 
-int RunWithWindow(int argc, char** argv, const std::function<int(XSession& x)>& run) {
+int RunWithWindow(int argc, char** argv, const std::function<int(XSession& x)>& run,
+                  std::unique_ptr<exercise::RandomSource> random) {
     std::unique_ptr<XSession> x;
     try {
         x = std::make_unique<XSession>();
@@ -59,7 +61,7 @@ int RunWithWindow(int argc, char** argv, const std::function<int(XSession& x)>& 
 
     // The application goes before the server does.
     forms::TApplication application(argc, argv);
-    forms::Application->CreateForm(Form1);
+    forms::Application->CreateForm(Form1, std::move(random));
     return run(*x);
 }
 

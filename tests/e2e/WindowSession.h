@@ -3,9 +3,11 @@
 #include <QPoint>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "XSession.h"
+#include "exercise/RandomSource.h"
 
 namespace forms {
 class TSpeedButton;
@@ -26,7 +28,8 @@ std::optional<QString> ExpectedAnswer();
 [[nodiscard]] bool TypeAnswer(XSession& x, QPoint origin, const QString& answer, int paceMs = 0);
 
 // The whole of such a test's main(): a private server, the program's application object and its
-// window on it, then run.
-int RunWithWindow(int argc, char** argv, const std::function<int(XSession& x)>& run);
+// window on it, drawing from random if given (else from the clock, as the program does), then run.
+int RunWithWindow(int argc, char** argv, const std::function<int(XSession& x)>& run,
+                  std::unique_ptr<exercise::RandomSource> random = nullptr);
 
 }  // namespace e2e
