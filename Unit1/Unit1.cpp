@@ -34,8 +34,10 @@ void TForm1::FormCreate() {
     L_pr2->SetCaption({});
     L_otv->SetCaption({});
     L_ver->SetCaption({});
-    move(x(), 40);
-    move(120, y());
+    // Left 120, top 40, unless the window would then reach past the screen's right or bottom edge.
+    const QPoint place = forms::FitOnScreen({120, 40}, size());
+    move(x(), place.y());
+    move(place.x(), y());
     // No double buffering to turn on: Qt composes every repaint off screen and copies it at once.
     Sbtn_dal->click();
 }

@@ -1,7 +1,9 @@
 #include "forms/Form.h"
 
 #include <QAccessible>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <algorithm>
 #include <cmath>
 
@@ -73,6 +75,20 @@ QRegion RoundRectRegion(int left, int top, int right, int bottom, int ellipseWid
         region += QRect(left + inset, bottom - 1 - row, rowWidth, 1);
     }
     return region;
+}
+
+QPoint FitInto(const QRect& available, QPoint wanted, QSize size) {
+    const auto fit = [](int at, int length, int first, int end) {
+        return at + length <= end ? at : std::max(first, end - length);
+    };
+    return {fit(wanted.x(), size.width(), available.left(), available.left() + available.width()),
+            fit(wanted.y(), size.height(), available.top(), available.top() + available.height())};
+}
+
+QPoint FitOnScreen(QPoint wanted, QSize size) {
+    const QScreen* screen = QGuiApplication::screenAt(wanted);
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    return screen == nullptr ? wanted : FitInto(screen->availableGeometry(), wanted, size);
 }
 
 }  // namespace forms

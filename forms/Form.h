@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QPoint>
+#include <QRect>
 #include <QRegion>
+#include <QSize>
 #include <QWidget>
 #include <functional>
 
@@ -32,5 +35,14 @@ protected:
 // The region of a rectangle from left,top to right,bottom (exclusive) whose corners are cut by a
 // quarter of an ellipse of the given width and height, as whole pixels.
 QRegion RoundRectRegion(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight);
+
+// Where a window of that size goes that is wanted at `wanted`: there, unless it would then reach
+// past the right or bottom edge of `available`; then left and up just enough to fit, but never past
+// the left or top edge of `available`.
+QPoint FitInto(const QRect& available, QPoint wanted, QSize size);
+
+// FitInto() the available area of the screen that holds `wanted`, or of the primary screen if none
+// does.
+QPoint FitOnScreen(QPoint wanted, QSize size);
 
 }  // namespace forms

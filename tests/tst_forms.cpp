@@ -289,6 +289,9 @@ private slots:
     void roundRectRegion();
     void roundRectRegionBoundsAndSymmetry();
 
+    void fitInto_data();
+    void fitInto();
+
     void titleFromExecutable_data();
     void titleFromExecutable();
 
@@ -599,6 +602,36 @@ void TestForms::roundRectRegionBoundsAndSymmetry() {
     }
     QCOMPARE(mirroredX, region);
     QCOMPARE(mirroredY, region);
+}
+
+// Where the window goes on screens of every size: 120,40 unless that reaches past the available
+// area's right or bottom edge, then left and up just enough, but never past its left or top edge.
+void TestForms::fitInto_data() {
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QPoint>("place");
+    QTest::newRow("1366x768: room to spare") << QRect(0, 0, 1366, 768) << QPoint(120, 40);
+    QTest::newRow("1024x652: exactly fits") << QRect(0, 0, 1024, 652) << QPoint(120, 40);
+    QTest::newRow("1024x651: one pixel short, up by one") << QRect(0, 0, 1024, 651) << QPoint(120, 39);
+    QTest::newRow("1024x600 netbook: up to the top") << QRect(0, 0, 1024, 600) << QPoint(120, 0);
+    QTest::newRow("1366x768 at 125%: 1093x614 logical") << QRect(0, 0, 1093, 614) << QPoint(120, 2);
+    QTest::newRow("480x800 portrait: left just enough") << QRect(0, 0, 480, 800) << QPoint(87, 40);
+    QTest::newRow("640x480: shorter than the window, at the top") << QRect(0, 0, 640, 480) << QPoint(120, 0);
+    QTest::newRow("320x240: smaller both ways, at the top left") << QRect(0, 0, 320, 240) << QPoint(0, 0);
+    // Only reaching past the right or bottom edge moves the window; when it does, it stops at the
+    // left and top edges.
+    QTest::newRow("panel of 32 at the top, tall screen: stays") << QRect(0, 32, 1366, 736) << QPoint(120, 40);
+    QTest::newRow("panel of 48 at the top, short screen: below it")
+        << QRect(0, 48, 1024, 552) << QPoint(120, 48);
+    QTest::newRow("panel of 200 at the left, the window fits: stays")
+        << QRect(200, 0, 824, 768) << QPoint(120, 40);
+    QTest::newRow("panel of 200 at the left, 300 wide: at the panel's edge")
+        << QRect(200, 0, 300, 768) << QPoint(200, 40);
+}
+
+void TestForms::fitInto() {
+    QFETCH(QRect, available);
+    QFETCH(QPoint, place);
+    QCOMPARE(forms::FitInto(available, QPoint(120, 40), QSize(393, 612)), place);
 }
 
 void TestForms::titleFromExecutable_data() {
