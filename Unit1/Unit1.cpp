@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Unit1/Unit1Layout.h"
+#include "assets/CardPainter.h"
 #include "exercise/Spoken.h"
 
 TForm1* Form1 = nullptr;
@@ -28,7 +29,9 @@ TForm1::TForm1(std::unique_ptr<exercise::RandomSource> random)
 void TForm1::FormCreate() {
     // Borderless already, as the layout has it.
     setWindowFlag(Qt::FramelessWindowHint);
-    setMask(forms::RoundRectRegion(0, 0, width(), height(), 25, 25));
+    storedCard_ = Image1->pixmap();
+    FollowDevicePixelRatio();
+    OnDevicePixelRatioChange = [this] { FollowDevicePixelRatio(); };
     random_->SeedFromClock();
     L_pr1->SetCaption({});
     L_pr2->SetCaption({});
@@ -40,6 +43,24 @@ void TForm1::FormCreate() {
     move(place.x(), y());
     // No double buffering to turn on: Qt composes every repaint off screen and copies it at once.
     Sbtn_dal->click();
+}
+
+void TForm1::FollowDevicePixelRatio() {
+    const qreal ratio = devicePixelRatioF();
+    const auto logicalOutline = [this] {
+        // Set anew, since Qt scales a mask to the window's ratio only when it is set.
+        clearMask();
+        setMask(forms::RoundRectRegion(0, 0, width(), height(), 25, 25));
+    };
+    if (ratio == 1) {
+        if (Image1->pixmap().cacheKey() != storedCard_.cacheKey()) Image1->setPixmap(storedCard_);
+        logicalOutline();
+        return;
+    }
+    // One pixel of the window is not one of the screen: the stored card would come out blown up,
+    // with its JPEG noise and uneven lines.
+    Image1->setPixmap(QPixmap::fromImage(assets::PaintCard(ratio)));
+    logicalOutline();
 }
 
 void TForm1::Shape6MouseDown() { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kHomePage))); }

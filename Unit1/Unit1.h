@@ -86,6 +86,9 @@ private:
     }
     forms::TLabel& Label(exercise::Field field) const;
     void SpeakProblemLine();
+    // The card and the outline at the window's device pixel ratio: at 1 the stored picture, at any
+    // other ratio the card painted afresh in the screen's own pixels.
+    void FollowDevicePixelRatio();
 
     std::string Text(exercise::Field field) const override;
     void SetText(exercise::Field field, std::string_view text) override;
@@ -97,6 +100,7 @@ private:
     std::unique_ptr<exercise::RandomSource> random_;
     exercise::CurrentProblem problem_;
     bool speakPending_ = false;
+    QPixmap storedCard_;
 };
 
 extern TForm1* Form1;

@@ -1,9 +1,11 @@
 #include "forms/Form.h"
 
 #include <QAccessible>
+#include <QBackingStore>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -11,11 +13,51 @@
 
 namespace forms {
 
-TForm::TForm() : QWidget(nullptr) { setFocusPolicy(Qt::StrongFocus); }
+TForm::TForm() : QWidget(nullptr) {
+    setFocusPolicy(Qt::StrongFocus);
+    // A move to another screen reaches the form as an event (see event()); a new scale of the
+    // screen it stays on shows in Qt 6.4 only as a change of that screen's DPI and geometry.
+    for (QScreen* screen : QGuiApplication::screens()) WatchScale(screen);
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, &TForm::WatchScale);
+}
 
 void TForm::DoCreate() {
+    ratio_ = devicePixelRatioF();
     RunHandler(OnCreate);
     if (Visible) show();
+    // Placed and shown, the form is on its screen, which need not be the one it was created for.
+    CheckDevicePixelRatio();
+}
+
+bool TForm::event(QEvent* event) {
+    if (event->type() == QEvent::ScreenChangeInternal) {
+        QMetaObject::invokeMethod(this, &TForm::CheckDevicePixelRatio, Qt::QueuedConnection);
+    }
+    return QWidget::event(event);
+}
+
+void TForm::WatchScale(QScreen* screen) {
+    // Queued: the form's ratio is right only once Qt has dealt with the change in full.
+    connect(screen, &QScreen::logicalDotsPerInchChanged, this, &TForm::CheckDevicePixelRatio,
+            Qt::QueuedConnection);
+    connect(screen, &QScreen::geometryChanged, this, &TForm::CheckDevicePixelRatio, Qt::QueuedConnection);
+}
+
+void TForm::CheckDevicePixelRatio() {
+    const qreal ratio = devicePixelRatioF();
+    if (ratio == ratio_) return;
+    ratio_ = ratio;
+    // Qt 6.4 leaves a window whose screen changed its scale at its old size in device pixels, so
+    // that in logical pixels it is no longer the widget's size, and its backing store with it.
+    QWindow* window = windowHandle();
+    if (window != nullptr && window->geometry() != geometry()) {
+        window->setGeometry(geometry());
+        backingStore()->resize(size());
+        // The resized store holds nothing, and Qt would take opaque children for painted still.
+        update();
+        for (QWidget* child : findChildren<QWidget*>()) child->update();
+    }
+    RunHandler(OnDevicePixelRatioChange);
 }
 
 void TForm::keyPressEvent(QKeyEvent* event) {

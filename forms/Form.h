@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <functional>
 
+class QScreen;
+
 namespace forms {
 
 // A top-level window built from a stored layout (forms/Layout.h). It holds the keyboard focus
@@ -22,14 +24,25 @@ public:
 
     std::function<void()> OnCreate;
     std::function<void(char16_t& key)> OnKeyPress;
+    // Runs when the form's device pixel ratio is no longer the one it was created at or last ran
+    // for: the form went to a screen of another scale, or its screen's scale changed. By then the
+    // form has its size in logical pixels again.
+    std::function<void()> OnDevicePixelRatioChange;
     bool Visible = false;
     // The control a screen reader's focus goes to whenever the form becomes active: no control of
     // the form takes the keyboard focus, which stays with the form itself.
     QWidget* ReadingFocus = nullptr;
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+
+private:
+    void WatchScale(QScreen* screen);
+    void CheckDevicePixelRatio();
+
+    qreal ratio_ = 1;
 };
 
 // The region of a rectangle from left,top to right,bottom (exclusive) whose corners are cut by a
