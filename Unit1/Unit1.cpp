@@ -8,6 +8,7 @@
 #include "Unit1/Unit1Layout.h"
 #include "assets/CardPainter.h"
 #include "exercise/Spoken.h"
+#include "x11/Shape.h"
 
 TForm1* Form1 = nullptr;
 
@@ -58,9 +59,12 @@ void TForm1::FollowDevicePixelRatio() {
         return;
     }
     // One pixel of the window is not one of the screen: the stored card would come out blown up,
-    // with its JPEG noise and uneven lines.
+    // with its JPEG noise and uneven lines, and the outline in steps of several pixels.
     Image1->setPixmap(QPixmap::fromImage(assets::PaintCard(ratio)));
-    logicalOutline();
+    const QSize device = size() * ratio;  // rounded as Qt rounds the window's own size
+    const QRegion deviceOutline =
+        forms::RoundRectRegion(0, 0, device.width(), device.height(), 25 * ratio, 25 * ratio);
+    if (!x11::SetDeviceShape(*this, deviceOutline)) logicalOutline();
 }
 
 void TForm1::Shape6MouseDown() { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kHomePage))); }

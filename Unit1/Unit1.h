@@ -86,8 +86,8 @@ private:
     }
     forms::TLabel& Label(exercise::Field field) const;
     void SpeakProblemLine();
-    // The card and the outline at the window's device pixel ratio: at 1 the stored picture, at any
-    // other ratio the card painted afresh in the screen's own pixels.
+    // The card and the outline at the window's device pixel ratio: at 1 the stored picture and the
+    // layout's region, at any other ratio both made afresh in the screen's own pixels.
     void FollowDevicePixelRatio();
 
     std::string Text(exercise::Field field) const override;

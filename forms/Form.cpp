@@ -99,11 +99,11 @@ void TForm::changeEvent(QEvent* event) {
         Qt::QueuedConnection);
 }
 
-QRegion RoundRectRegion(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight) {
+QRegion RoundRectRegion(int left, int top, int right, int bottom, double ellipseWidth, double ellipseHeight) {
     const int width = right - left;
     const int height = bottom - top;
-    const double rx = std::min(ellipseWidth, width) / 2.0;
-    const double ry = std::min(ellipseHeight, height) / 2.0;
+    const double rx = std::min<double>(ellipseWidth, width) / 2.0;
+    const double ry = std::min<double>(ellipseHeight, height) / 2.0;
     const int band = static_cast<int>(std::ceil(ry));
     QRegion region(left, top + band, width, std::max(0, height - 2 * band));
     // Each row within a corner band is inset by where the ellipse crosses the row's middle.

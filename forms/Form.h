@@ -46,8 +46,9 @@ private:
 };
 
 // The region of a rectangle from left,top to right,bottom (exclusive) whose corners are cut by a
-// quarter of an ellipse of the given width and height, as whole pixels.
-QRegion RoundRectRegion(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight);
+// quarter of an ellipse of the given width and height, as whole pixels. The ellipse may take a
+// fraction, as a 25-pixel one does in device pixels at a ratio of 1.5.
+QRegion RoundRectRegion(int left, int top, int right, int bottom, double ellipseWidth, double ellipseHeight);
 
 // Where a window of that size goes that is wanted at `wanted`: there, unless it would then reach
 // past the right or bottom edge of `available`; then left and up just enough to fit, but never past

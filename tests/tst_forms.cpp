@@ -11,6 +11,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -288,6 +289,8 @@ private slots:
     void roundRectRegion_data();
     void roundRectRegion();
     void roundRectRegionBoundsAndSymmetry();
+    void roundRectRegionFollowsTheEllipse_data();
+    void roundRectRegionFollowsTheEllipse();
 
     void fitInto_data();
     void fitInto();
@@ -602,6 +605,45 @@ void TestForms::roundRectRegionBoundsAndSymmetry() {
     }
     QCOMPARE(mirroredX, region);
     QCOMPARE(mirroredY, region);
+}
+
+// The outline cut in device pixels: the 25-pixel ellipse at 1, scaled with the window's size at the
+// ratios of high-resolution screens, fractions included.
+void TestForms::roundRectRegionFollowsTheEllipse_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<double>("ellipse");
+    QTest::newRow("1x: 393x612, ellipse 25") << QSize(393, 612) << 25.0;
+    QTest::newRow("1.25x: 491x765, ellipse 31.25") << QSize(491, 765) << 31.25;
+    QTest::newRow("1.5x: 590x918, ellipse 37.5") << QSize(590, 918) << 37.5;
+    QTest::newRow("2x: 786x1224, ellipse 50") << QSize(786, 1224) << 50.0;
+    QTest::newRow("3x: 1179x1836, ellipse 75") << QSize(1179, 1836) << 75.0;
+}
+
+void TestForms::roundRectRegionFollowsTheEllipse() {
+    QFETCH(QSize, size);
+    QFETCH(double, ellipse);
+    const QRegion region = forms::RoundRectRegion(0, 0, size.width(), size.height(), ellipse, ellipse);
+    QCOMPARE(region.boundingRect(), QRect(QPoint(0, 0), size));
+    // Pixels cut off at one end of a row, from the left or from the right.
+    const auto cut = [&](int y, bool fromRight) {
+        int n = 0;
+        while (n < size.width() && !region.contains(QPoint(fromRight ? size.width() - 1 - n : n, y))) ++n;
+        return n;
+    };
+    const double r = ellipse / 2;
+    // Each row of a corner starts where the circle crosses the row's middle, to the nearest pixel,
+    // in steps of one device pixel, not of a scale: the four corners alike.
+    for (int row = 0; row < int(std::ceil(r)); ++row) {
+        const double dy = r - (row + 0.5);
+        const double exact = r - std::sqrt(r * r - dy * dy);
+        const int bottom = size.height() - 1 - row;
+        const QList<int> insets{cut(row, false), cut(row, true), cut(bottom, false), cut(bottom, true)};
+        QVERIFY2(
+            std::abs(insets[0] - exact) <= 0.5,
+            qPrintable(
+                QStringLiteral("row %1 starts at %2, the circle at %3").arg(row).arg(insets[0]).arg(exact)));
+        QCOMPARE(insets, QList<int>(4, insets[0]));
+    }
 }
 
 // Where the window goes on screens of every size: 120,40 unless that reaches past the available

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QRegion>
+#include <QWidget>
+
+// The one place that speaks X11 for the window: QWidget::setMask works in logical pixels, so at a
+// device pixel ratio of 2 its outline comes out in steps of two screen pixels. This cuts the
+// outline of the X window itself, in its own pixels.
+namespace x11 {
+
+// Makes devicePixels, in the window's device pixels from its top-left corner, the window's outline
+// (the X SHAPE extension's bounding region): nothing outside it is drawn, and clicks there go to
+// whatever lies beneath. Any mask set with QWidget::setMask is cleared first, so that Qt does not
+// put its own outline back. False, changing nothing, where the program is not on X11 or the
+// server has no SHAPE extension.
+bool SetDeviceShape(QWidget& window, const QRegion& devicePixels);
+
+}  // namespace x11
