@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QByteArray>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTest>
 #include <cerrno>
 #include <stdexcept>
@@ -98,7 +100,7 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     }
 }
 
-XSession::XSession() {
+XSession::XSession(QSize screen) {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty()) throw std::runtime_error("Xvfb is not on PATH (Debian package xvfb)");
 
@@ -115,7 +117,8 @@ XSession::XSession() {
     }
     std::string fd = std::to_string(ready[1]);
     std::string argv0 = "Xvfb", displayfd = "-displayfd", screenFlag = "-screen", screenNumber = "0",
-                screenSize = "1024x768x24", nolisten = "-nolisten", tcp = "tcp";
+                screenSize = std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + "x24",
+                nolisten = "-nolisten", tcp = "tcp";
     char* argv[] = {argv0.data(),      displayfd.data(),    fd.data(),
                     screenFlag.data(), screenNumber.data(), screenSize.data(),
                     nolisten.data(),   tcp.data(),          nullptr};
@@ -167,6 +170,51 @@ XSession::~XSession() {
 }
 
 XWindow XSession::Root() const { return DefaultRootWindow(display_); }
+
+QSize XSession::ScreenSize() const {
+    const int screen = DefaultScreen(display_);
+    return {DisplayWidth(display_, screen), DisplayHeight(display_, screen)};
+}
+
+void XSession::PublishXftDpi(int dpi) {
+    // The settings as the XSETTINGS specification lays them out, in this machine's byte order.
+    QByteArray settings;
+    const auto card32 = [&](quint32 value) { settings.append(reinterpret_cast<const char*>(&value), 4); };
+    const QByteArray name("Xft/DPI");
+    settings.append(char(QSysInfo::ByteOrder == QSysInfo::LittleEndian ? LSBFirst : MSBFirst));
+    settings.append(3, '\0');
+    card32(settingsSerial_);
+    card32(1);                 // settings
+    settings.append(char(0));  // an integer
+    settings.append(char(0));
+    const auto nameLength = static_cast<quint16>(name.size());
+    settings.append(reinterpret_cast<const char*>(&nameLength), 2);
+    settings.append(name);
+    settings.append((4 - name.size() % 4) % 4, '\0');
+    card32(settingsSerial_);  // last changed
+    card32(static_cast<quint32>(dpi * 1024));
+    ++settingsSerial_;
+
+    const Atom property = XInternAtom(display_, "_XSETTINGS_SETTINGS", False);
+    const bool first = settingsOwner_ == 0;
+    if (first) settingsOwner_ = XCreateSimpleWindow(display_, Root(), 0, 0, 1, 1, 0, 0, 0);
+    XChangeProperty(display_, settingsOwner_, property, property, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(settings.constData()), int(settings.size()));
+    if (first) {
+        const Atom selection = XInternAtom(display_, "_XSETTINGS_S0", False);
+        XSetSelectionOwner(display_, selection, settingsOwner_, CurrentTime);
+        XEvent manager{};
+        manager.xclient.type = ClientMessage;
+        manager.xclient.window = Root();
+        manager.xclient.message_type = XInternAtom(display_, "MANAGER", False);
+        manager.xclient.format = 32;
+        manager.xclient.data.l[0] = CurrentTime;
+        manager.xclient.data.l[1] = static_cast<long>(selection);
+        manager.xclient.data.l[2] = static_cast<long>(settingsOwner_);
+        XSendEvent(display_, Root(), False, StructureNotifyMask, &manager);
+    }
+    Sync();
+}
 
 void XSession::Sync() const { XSync(display_, False); }
 

@@ -31,9 +31,10 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 // real pointer and keyboard input goes in through XTest, pictures come out through XGetImage.
 class XSession {
 public:
-    // Starts the server on a display number it picks itself, so tests may run side by side. Throws
-    // std::runtime_error, with what the server said, when it cannot.
-    XSession();
+    // Starts the server, with one screen of that many pixels, on a display number it picks itself,
+    // so tests may run side by side. Throws std::runtime_error, with what the server said, when it
+    // cannot.
+    explicit XSession(QSize screen = {1024, 768});
     // Disconnects, then stops the server and reaps it.
     ~XSession();
     XSession(const XSession&) = delete;
@@ -42,6 +43,12 @@ public:
     // For DISPLAY, e.g. ":3".
     const QString& DisplayName() const { return displayName_; }
     XWindow Root() const;
+    QSize ScreenSize() const;
+
+    // Acts as the desktop's settings manager (XSETTINGS), holding one setting, Xft/DPI, as a
+    // desktop does to give X programs its scale: 96 is 1x, 192 2x. A program reads it when it starts
+    // and follows each later call.
+    void PublishXftDpi(int dpi);
 
     // The viewable top-level windows whose _NET_WM_PID is pid.
     std::vector<XWindow> MappedWindowsOf(qint64 pid) const;
@@ -85,6 +92,8 @@ private:
     pid_t server_ = -1;
     _XDisplay* display_ = nullptr;
     QString displayName_;
+    XWindow settingsOwner_ = 0;
+    unsigned settingsSerial_ = 0;
 };
 
 int CountPixels(const QImage& image, QRgb colour);
