@@ -4,6 +4,7 @@
 #include <QBackingStore>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPixmapCache>
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
@@ -57,6 +58,8 @@ void TForm::CheckDevicePixelRatio() {
         update();
         for (QWidget* child : findChildren<QWidget*>()) child->update();
     }
+    // The style keeps the bevels it drew, but not the ratio they were drawn for.
+    QPixmapCache::clear();
     RunHandler(OnDevicePixelRatioChange);
 }
 

@@ -3,15 +3,18 @@
 #include <X11/keysym.h>
 
 #include <QFileInfo>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "XSession.h"
 #include "assets/Assets.h"
+#include "assets/CardPainter.h"
 
 using e2e::kPatience;
 using e2e::WaitUntil;
@@ -30,6 +33,28 @@ constexpr QRect kBackspace{160, 512, 66, 33};
 // On the sentinel, away from where the window opens, so no button starts out hovered.
 constexpr QPoint kParking{10, 10};
 const QRgb kSentinelColour = qRgb(255, 0, 255);
+
+// Room for the window at 2x (786x1224 at 240,80).
+constexpr QSize kLargeScreen{2560, 1600};
+
+QImage StoredCard() {
+    return QImage(QString::fromLatin1(assets::kCard.data(), qsizetype(assets::kCard.size())))
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The picture the window should show at a scale: the stored card 1:1, or the card painted for the
+// screen's pixels.
+QImage CardAt(qreal scale) {
+    return scale == 1 ? StoredCard() : assets::PaintCard(scale).convertToFormat(QImage::Format_RGB32);
+}
+
+// Where a corner's outline crosses a row in the middle, from the window's side, in screen pixels:
+// the corners are cut by a circle of 12.5 of the window's pixels.
+double OutlineCrossing(qreal scale, int row) {
+    const double r = 12.5 * scale;
+    const double dy = r - (row + 0.5);
+    return r - std::sqrt(r * r - dy * dy);
+}
 
 // A display number no server has: neither its socket nor its lock file exists.
 QString AbsentDisplay() {
@@ -51,10 +76,17 @@ private slots:
     void initTestCase();
     void cleanup();
 
+    void opensAtItsPlaceWithoutBorder_data();
     void opensAtItsPlaceWithoutBorder();
+    void keepsInsideSmallScreens_data();
+    void keepsInsideSmallScreens();
     void cornersAreCutOff_data();
     void cornersAreCutOff();
+    void outlineStepsByOneScreenPixel_data();
+    void outlineStepsByOneScreenPixel();
+    void showsTheCardBehindItsControls_data();
     void showsTheCardBehindItsControls();
+    void followsANewScaleOfItsScreen();
     void nextDrawsAnotherProblem();
     void keyboardDigitEntersNothing();
     void closes_data();
@@ -63,31 +95,53 @@ private slots:
     void refusesToStartWithoutDisplay();
 
 private:
-    // Starts the program and waits until its window shows a problem; fails the test otherwise.
-    void StartProgram();
+    // For this test only, a server of its own with a screen of that size, and a sentinel over all
+    // of it; the shared one serves again from the next test on.
+    void UseOwnScreen(QSize size);
+    // Starts the program, at that scale (QT_SCALE_FACTOR), and waits until its window shows a
+    // problem; fails the test otherwise.
+    void StartProgram(qreal scale = 1);
     QProcessEnvironment Environment() const;
-    QPoint OnScreen(QPoint inWindow) const { return geometry_.topLeft() + inWindow; }
-    QRect OnScreen(const QRect& inWindow) const { return inWindow.translated(geometry_.topLeft()); }
+    // A point or area of the window in its own pixels, on the screen.
+    QPoint OnScreen(QPoint inWindow) const {
+        return geometry_.topLeft() + (QPointF(inWindow) * scale_).toPoint();
+    }
+    QRect OnScreen(const QRect& inWindow) const {
+        return {OnScreen(inWindow.topLeft()), (QSizeF(inWindow.size()) * scale_).toSize()};
+    }
+    // A pixel of the window, counted in screen pixels from its top-left corner.
+    QPoint Pixel(QPoint fromCorner) const { return geometry_.topLeft() + fromCorner; }
     QImage Problem() const { return x_->Grab(OnScreen(kProblemFrame)); }
     bool FocusWindow();
+    // Empty if, wherever no control or text stands, the screen shows exactly the picture that the
+    // window should at the current scale; else what differs.
+    QString CardMismatch() const;
+    // Checks one corner's outline on one row: a pixel just outside the circle neither drawn nor
+    // clickable, one just inside drawn and taking the click.
+    void CheckOutlineStep(bool right, bool bottom, int row);
 
-    std::unique_ptr<e2e::XSession> x_;
+    std::unique_ptr<e2e::XSession> shared_;
+    std::unique_ptr<e2e::XSession> own_;
+    e2e::XSession* x_ = nullptr;
+    e2e::XWindow sharedSentinel_ = 0;
     e2e::XWindow sentinel_ = 0;
     QTemporaryDir runtimeDir_;
     QProcess program_;
     e2e::XWindow window_ = 0;
     QRect geometry_;
+    qreal scale_ = 1;
 };
 
 void E2eWindow::initTestCase() {
     try {
-        x_ = std::make_unique<e2e::XSession>();
+        shared_ = std::make_unique<e2e::XSession>(kLargeScreen);
     } catch (const std::exception& fault) {
         QFAIL(fault.what());
     }
     QVERIFY(runtimeDir_.isValid());
+    x_ = shared_.get();
     // Created before any window of the program, so each of them opens above it.
-    sentinel_ = x_->CreateInputWindow(QRect(0, 0, 1024, 768), kSentinelColour);
+    sharedSentinel_ = sentinel_ = x_->CreateInputWindow(QRect(QPoint(0, 0), kLargeScreen), kSentinelColour);
 }
 
 void E2eWindow::cleanup() {
@@ -96,7 +150,21 @@ void E2eWindow::cleanup() {
         program_.waitForFinished(kPatienceMs);
     }
     window_ = 0;
+    scale_ = 1;
+    own_.reset();
+    x_ = shared_.get();
+    sentinel_ = sharedSentinel_;
     x_->DiscardEvents();
+}
+
+void E2eWindow::UseOwnScreen(QSize size) {
+    try {
+        own_ = std::make_unique<e2e::XSession>(size);
+    } catch (const std::exception& fault) {
+        QFAIL(fault.what());
+    }
+    x_ = own_.get();
+    sentinel_ = x_->CreateInputWindow(QRect(QPoint(0, 0), size), kSentinelColour);
 }
 
 QProcessEnvironment E2eWindow::Environment() const {
@@ -108,10 +176,12 @@ QProcessEnvironment E2eWindow::Environment() const {
     return environment;
 }
 
-void E2eWindow::StartProgram() {
+void E2eWindow::StartProgram(qreal scale) {
     x_->MovePointer(kParking);
     QProcessEnvironment environment = Environment();
     environment.insert(QStringLiteral("DISPLAY"), x_->DisplayName());
+    if (scale != 1) environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
+    scale_ = scale;
     program_.setProcessEnvironment(environment);
     // Sanitizer reports and Qt's warnings belong in the test's log.
     program_.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -139,10 +209,21 @@ bool E2eWindow::FocusWindow() {
     return WaitUntil([&] { return x_->Focused() == window_; });
 }
 
+void E2eWindow::opensAtItsPlaceWithoutBorder_data() {
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<QRect>("geometry");  // in screen pixels
+    QTest::newRow("1x") << 1.0 << QRect(120, 40, 393, 612);
+    // 589.5 pixels wide, rounded as Qt rounds.
+    QTest::newRow("1.5x") << 1.5 << QRect(180, 60, 590, 918);
+    QTest::newRow("2x") << 2.0 << QRect(240, 80, 786, 1224);
+}
+
 void E2eWindow::opensAtItsPlaceWithoutBorder() {
-    StartProgram();
+    QFETCH(qreal, scale);
+    QFETCH(QRect, geometry);
+    StartProgram(scale);
     if (QTest::currentTestFailed()) return;
-    QCOMPARE(geometry_, QRect(120, 40, 393, 612));
+    QCOMPARE(geometry_, geometry);
     // Without a window manager nothing draws a border anyway; what counts is that the window asks
     // for none: decorations flag set, no decorations.
     const auto hints = x_->Property32(window_, "_MOTIF_WM_HINTS");
@@ -151,91 +232,244 @@ void E2eWindow::opensAtItsPlaceWithoutBorder() {
     QCOMPARE(hints[2], 0UL);
 }
 
-void E2eWindow::cornersAreCutOff_data() {
-    QTest::addColumn<QPoint>("corner");
-    QTest::addColumn<QPoint>("inside");
-    QTest::newRow("top left") << QPoint(1, 1) << QPoint(6, 6);
-    QTest::newRow("top right") << QPoint(391, 1) << QPoint(386, 6);
-    QTest::newRow("bottom left") << QPoint(1, 610) << QPoint(6, 605);
-    QTest::newRow("bottom right") << QPoint(391, 610) << QPoint(386, 605);
+// On screens too small for 120,40 the window moves up (and left) just enough, never past the top
+// (or left) edge; on a screen shorter than the window its lower part stays below the screen's edge.
+void E2eWindow::keepsInsideSmallScreens_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<QRect>("geometry");  // in screen pixels
+    QTest::newRow("1366x768 laptop: at 120,40") << QSize(1366, 768) << 1.0 << QRect(120, 40, 393, 612);
+    QTest::newRow("1024x600 netbook: up to the top") << QSize(1024, 600) << 1.0 << QRect(120, 0, 393, 612);
+    QTest::newRow("480x800 portrait: left just enough") << QSize(480, 800) << 1.0 << QRect(87, 40, 393, 612);
+    QTest::newRow("640x480: at the top, 132 rows below the screen")
+        << QSize(640, 480) << 1.0 << QRect(120, 0, 393, 612);
+    // 1093x614 logical pixels: 2 from the top, which Qt puts 3 screen pixels down.
+    QTest::newRow("1366x768 laptop at 125%: ends on the last row")
+        << QSize(1366, 768) << 1.25 << QRect(150, 3, 491, 765);
 }
 
-void E2eWindow::cornersAreCutOff() {
-    QFETCH(QPoint, corner);
-    QFETCH(QPoint, inside);
-    StartProgram();
+void E2eWindow::keepsInsideSmallScreens() {
+    QFETCH(QSize, screen);
+    QFETCH(qreal, scale);
+    QFETCH(QRect, geometry);
+    UseOwnScreen(screen);
     if (QTest::currentTestFailed()) return;
+    StartProgram(scale);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(geometry_, geometry);
+}
+
+void E2eWindow::cornersAreCutOff_data() {
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<bool>("right");
+    QTest::addColumn<bool>("bottom");
+    for (const qreal scale : {1.0, 1.5, 2.0}) {
+        QTest::addRow("%gx, top left", scale) << scale << false << false;
+        QTest::addRow("%gx, top right", scale) << scale << true << false;
+        QTest::addRow("%gx, bottom left", scale) << scale << false << true;
+        QTest::addRow("%gx, bottom right", scale) << scale << true << true;
+    }
+}
+
+// The screen pixel one in from the corner, and one 6 of the window's pixels in.
+void E2eWindow::cornersAreCutOff() {
+    QFETCH(qreal, scale);
+    QFETCH(bool, right);
+    QFETCH(bool, bottom);
+    StartProgram(scale);
+    if (QTest::currentTestFailed()) return;
+    const auto mirrored = [&](int x, int y) {
+        return Pixel(QPoint(right ? geometry_.width() - 1 - x : x, bottom ? geometry_.height() - 1 - y : y));
+    };
+    const QPoint corner = mirrored(1, 1);
+    const int in = int(6 * scale);
+    const QPoint inside = mirrored(in, in);
     x_->DiscardEvents();
     // The inside click goes first: had it passed the window, it would be the sentinel's first press.
-    x_->Click(OnScreen(inside));
-    x_->Click(OnScreen(corner));
+    x_->Click(inside);
+    x_->Click(corner);
     const auto press = x_->NextButtonPress(sentinel_);
     QVERIFY2(press, "the click in the cut-off corner did not reach the window beneath");
-    QCOMPARE(*press, OnScreen(corner));
+    QCOMPARE(*press, corner);
 
     // Nor does the window draw there.
-    QVERIFY2(WaitUntil([&] {
-                 return x_->Grab(QRect(OnScreen(corner), QSize(1, 1))).pixel(0, 0) == kSentinelColour;
-             }),
+    QVERIFY2(WaitUntil([&] { return x_->Grab(QRect(corner, QSize(1, 1))).pixel(0, 0) == kSentinelColour; }),
              "the window covers its cut-off corner");
-    QVERIFY(x_->Grab(QRect(OnScreen(inside), QSize(1, 1))).pixel(0, 0) != kSentinelColour);
+    QVERIFY(x_->Grab(QRect(inside, QSize(1, 1))).pixel(0, 0) != kSentinelColour);
 }
 
-// The card is drawn 1:1 from the window's corner under everything: wherever no opaque control or
-// text stands, the screen holds the embedded picture's own pixels, and its colours are the card's.
-void E2eWindow::showsTheCardBehindItsControls() {
-    StartProgram();
-    if (QTest::currentTestFailed()) return;
-    const QImage card = QImage(QString::fromLatin1(assets::kCard.data(), qsizetype(assets::kCard.size())))
-                            .convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(card.size(), QSize(393, 612));
-    const QImage screen = x_->Grab(geometry_).convertToFormat(QImage::Format_RGB32);
+void E2eWindow::CheckOutlineStep(bool right, bool bottom, int row) {
+    const double crossing = OutlineCrossing(scale_, row);
+    const auto mirrored = [&](int x) {
+        return Pixel(
+            QPoint(right ? geometry_.width() - 1 - x : x, bottom ? geometry_.height() - 1 - row : row));
+    };
+    // Centres a pixel or so either side of the circle.
+    const QPoint outside = mirrored(int(crossing - 1));
+    const QPoint inside = mirrored(int(crossing + 1));
+    const QString where = QStringLiteral("%1 %2, row %3: ")
+                              .arg(bottom ? QStringLiteral("bottom") : QStringLiteral("top"),
+                                   right ? QStringLiteral("right") : QStringLiteral("left"))
+                              .arg(row);
+    QVERIFY2(WaitUntil([&] { return x_->Grab(QRect(outside, QSize(1, 1))).pixel(0, 0) == kSentinelColour; }),
+             qPrintable(where + QStringLiteral("the window draws outside its outline")));
+    QVERIFY2(x_->Grab(QRect(inside, QSize(1, 1))).pixel(0, 0) != kSentinelColour,
+             qPrintable(where + QStringLiteral("the window does not draw inside its outline")));
+    x_->DiscardEvents();
+    x_->Click(inside);
+    x_->Click(outside);
+    const auto press = x_->NextButtonPress(sentinel_);
+    QVERIFY2(press, qPrintable(where + QStringLiteral("the click outside the outline was taken")));
+    QVERIFY2(*press == outside,
+             qPrintable(where + QStringLiteral("the click inside the outline went through")));
+}
 
-    // Opaque controls, and the lines of text drawn over the card.
-    const QList<QRect> covered{
+void E2eWindow::outlineStepsByOneScreenPixel_data() {
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("1.5x") << 1.5;
+    QTest::newRow("2x") << 2.0;
+}
+
+// The outline is cut in the screen's pixels: it follows the circle row by row, where an outline cut
+// in the window's pixels and scaled would step by two rows and two columns at 2x.
+void E2eWindow::outlineStepsByOneScreenPixel() {
+    QFETCH(qreal, scale);
+    StartProgram(scale);
+    if (QTest::currentTestFailed()) return;
+    for (const bool right : {false, true}) {
+        for (const bool bottom : {false, true}) {
+            for (const int row : {1, int(6 * scale)}) {
+                CheckOutlineStep(right, bottom, row);
+                if (QTest::currentTestFailed()) return;
+            }
+        }
+    }
+}
+
+QString E2eWindow::CardMismatch() const {
+    const QImage card = CardAt(scale_);
+    const QImage screen = x_->Grab(geometry_).convertToFormat(QImage::Format_RGB32);
+    if (screen.size() != card.size()) {
+        return QStringLiteral("the window is %1x%2, the card %3x%4")
+            .arg(screen.width())
+            .arg(screen.height())
+            .arg(card.width())
+            .arg(card.height());
+    }
+    // Opaque controls, and the lines of text drawn over the card, in the window's pixels; at a
+    // fraction of a scale a control's edge also tints the screen pixel it half covers.
+    const QList<QRectF> covered{
         {6, 25, 378, 27},   {200, 56, 180, 25},  {16, 95, 377, 82},   {18, 352, 152, 30},
-        {16, 192, 113, 33}, {264, 192, 113, 33}, {264, 512, 113, 33},
+        {16, 192, 113, 33}, {264, 192, 113, 33}, {264, 512, 113, 33}, {16, 392, 210, 153},
+        {0, 0, 13, 13},     {380, 0, 13, 13},    {0, 599, 13, 13},    {380, 599, 13, 13},
     };
     int compared = 0;
     int differing = 0;
     QPoint firstDifference;
-    for (int y = 0; y < 612; ++y) {
-        for (int x = 0; x < 393; ++x) {
-            const QPoint p(x, y);
-            const bool keypad = y >= 392 && y < 545 && x >= 16 && x < 226;
-            const bool corner = (x < 13 || x > 379) && (y < 13 || y > 598);  // cut off by the outline
-            if (keypad || corner ||
-                std::any_of(covered.begin(), covered.end(), [&](const QRect& r) { return r.contains(p); })) {
+    for (int y = 0; y < card.height(); ++y) {
+        for (int x = 0; x < card.width(); ++x) {
+            const QRectF inWindow(x / scale_, y / scale_, 1 / scale_, 1 / scale_);
+            if (std::any_of(covered.begin(), covered.end(),
+                            [&](const QRectF& r) { return r.intersects(inWindow); })) {
                 continue;
             }
             ++compared;
-            if (screen.pixel(p) != card.pixel(p)) {
-                if (differing++ == 0) firstDifference = p;
-            }
+            if (screen.pixel(x, y) != card.pixel(x, y) && differing++ == 0) firstDifference = QPoint(x, y);
         }
     }
-    QVERIFY2(differing == 0, qPrintable(QStringLiteral("%1 of %2 pixels differ from the card, first at %3,%4")
-                                            .arg(differing)
-                                            .arg(compared)
-                                            .arg(firstDifference.x())
-                                            .arg(firstDifference.y())));
+    if (differing == 0) return {};
+    return QStringLiteral("%1 of %2 pixels differ from the card, first at %3,%4")
+        .arg(differing)
+        .arg(compared)
+        .arg(firstDifference.x())
+        .arg(firstDifference.y());
+}
 
+void E2eWindow::showsTheCardBehindItsControls_data() {
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("1x: the stored JPEG") << 1.0;
+    QTest::newRow("1.5x: painted for the screen") << 1.5;
+    QTest::newRow("2x: painted for the screen") << 2.0;
+}
+
+// The card is drawn 1:1 in screen pixels from the window's corner under everything: wherever no
+// opaque control or text stands, the screen holds the card's own pixels (at 1x the embedded
+// picture's), and its colours are the card's.
+void E2eWindow::showsTheCardBehindItsControls() {
+    QFETCH(qreal, scale);
+    StartProgram(scale);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(StoredCard().size(), QSize(393, 612));
+    const QString mismatch = CardMismatch();
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+
+    const QImage screen = x_->Grab(geometry_).convertToFormat(QImage::Format_RGB32);
     const auto near = [](QRgb actual, QRgb expected) {
         return std::abs(qRed(actual) - qRed(expected)) <= 48 &&
                std::abs(qGreen(actual) - qGreen(expected)) <= 48 &&
                std::abs(qBlue(actual) - qBlue(expected)) <= 48;
     };
+    const auto at = [&](int x, int y) { return screen.pixel((QPointF(x, y) * scale).toPoint()); };
     const QRgb blue = qRgb(85, 143, 212);
-    QVERIFY(near(screen.pixel(196, 300), qRgb(255, 255, 255)));  // inside the card
-    QVERIFY(near(screen.pixel(1, 300), blue));                   // left frame
-    QVERIFY(near(screen.pixel(391, 300), blue));                 // right frame
-    QVERIFY(near(screen.pixel(196, 1), blue));                   // the single top line
-    QVERIFY(near(screen.pixel(4, 605), qRgb(240, 244, 250)));    // the bottom-left wedge
+    QVERIFY(near(at(196, 300), qRgb(255, 255, 255)));  // inside the card
+    QVERIFY(near(at(1, 300), blue));                   // left frame
+    QVERIFY(near(at(391, 300), blue));                 // right frame
+    QVERIFY(near(at(196, 1), blue));                   // the single top line
+    QVERIFY(near(at(4, 605), qRgb(240, 244, 250)));    // the bottom-left wedge
 
     // The problem stands over the card: dark glyphs, and the card between them.
-    const QImage problem = screen.copy(20, 125, 300, 41);
+    const QImage problem = screen.copy(OnScreen(QRect(20, 125, 300, 41)).translated(-geometry_.topLeft()));
     QVERIFY(e2e::CountDarkPixels(problem) > 50);
-    QVERIFY(e2e::CountPixels(problem, card.pixel(60, 170)) > problem.width() * problem.height() / 2);
+    const QRgb cardInside = CardAt(scale).pixel((QPointF(60, 170) * scale).toPoint());
+    QVERIFY(e2e::CountPixels(problem, cardInside) > problem.width() * problem.height() / 2);
+}
+
+// A desktop that changes its scale while the program runs (through the settings manager, as GNOME
+// and KDE do): the window takes its size and place at the new scale, with the card and the outline
+// made for it, and at 1x again the stored card. At 2x it then shows what it shows when it starts
+// at 2x, but for the problem drawn.
+void E2eWindow::followsANewScaleOfItsScreen() {
+    UseOwnScreen(kLargeScreen);
+    if (QTest::currentTestFailed()) return;
+    x_->PublishXftDpi(96);
+    StartProgram();
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(geometry_, QRect(120, 40, 393, 612));
+
+    QImage switched;
+    for (const auto& [dpi, scale, geometry] :
+         {std::tuple{192, 2.0, QRect(240, 80, 786, 1224)}, std::tuple{96, 1.0, QRect(120, 40, 393, 612)}}) {
+        x_->PublishXftDpi(dpi);
+        QVERIFY2(
+            WaitUntil([&] { return x_->Geometry(window_) == geometry; }),
+            qPrintable(QStringLiteral("at %1 dpi the window is not where it would have opened").arg(dpi)));
+        geometry_ = geometry;
+        scale_ = scale;
+        QString mismatch;
+        QVERIFY2(WaitUntil([&] { return (mismatch = CardMismatch()).isEmpty(); }),
+                 qPrintable(QStringLiteral("at %1 dpi: %2").arg(dpi).arg(mismatch)));
+        CheckOutlineStep(false, false, 1);
+        if (QTest::currentTestFailed()) return;
+        CheckOutlineStep(true, true, int(6 * scale));
+        if (QTest::currentTestFailed()) return;
+        if (scale == 2) switched = x_->Grab(geometry_).convertToFormat(QImage::Format_RGB32);
+    }
+
+    program_.kill();
+    program_.waitForFinished(kPatienceMs);
+    StartProgram(2);
+    if (QTest::currentTestFailed()) return;
+    QImage started;
+    const QRect problemLine = OnScreen(QRect(16, 95, 377, 82)).translated(-geometry_.topLeft());
+    const auto problemBlanked = [&](QImage image) {
+        QPainter(&image).fillRect(problemLine, Qt::black);
+        return image;
+    };
+    // Repainted in full once the problem line shows, which StartProgram waited for.
+    started = x_->Grab(geometry_).convertToFormat(QImage::Format_RGB32);
+
+    QVERIFY2(problemBlanked(switched) == problemBlanked(started),
+             "after the change to 2x the window differs from one started at 2x");
 }
 
 void E2eWindow::nextDrawsAnotherProblem() {
