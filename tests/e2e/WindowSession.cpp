@@ -1,9 +1,12 @@
 #include "WindowSession.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "DecimalProduct.h"
@@ -25,8 +28,12 @@ std::optional<QString> ExpectedAnswer() {
     return QString::fromStdString(DecimalProduct(decimal.toStdString(), factor));
 }
 
+QPoint OnScreen(QPoint origin, QPoint inWindow) {
+    return origin + (QPointF(inWindow) * Form1->devicePixelRatioF()).toPoint();
+}
+
 bool ClickButton(XSession& x, QPoint origin, forms::TSpeedButton& button, int paceMs) {
-    x.MovePointer(origin + button.mapTo(button.window(), button.rect().center()));
+    x.MovePointer(OnScreen(origin, button.mapTo(button.window(), button.rect().center())));
     if (paceMs > 0) QTest::qWait(paceMs);
     x.PressButton();
     const bool pressed = WaitUntil([&] { return button.isDown(); });
@@ -45,17 +52,47 @@ bool TypeAnswer(XSession& x, QPoint origin, const QString& answer, int paceMs) {
     return true;
 }
 
-int RunWithWindow(int argc, char** argv, const std::function<int(XSession& x)>& run,
+namespace {
+
+// The value after the option name, taken out of argc and argv with the name; the default if the
+// option is not there, null if it has no value.
+const char* TakeOption(int& argc, char** argv, std::string_view name, const char* byDefault) {
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i] != name) continue;
+        if (i + 1 >= argc) return nullptr;
+        const char* value = argv[i + 1];
+        std::copy(argv + i + 2, argv + argc + 1, argv + i);  // the terminating null too
+        argc -= 2;
+        return value;
+    }
+    return byDefault;
+}
+
+}  // namespace
+
+int RunWithWindow(int& argc, char** argv, const std::function<int(XSession& x)>& run,
                   std::unique_ptr<exercise::RandomSource> random) {
+    const char* screenOption = TakeOption(argc, argv, "--screen", "1024x768");
+    const char* scaleOption = TakeOption(argc, argv, "--scale", "1");
+    const QStringList sides = QString::fromLatin1(screenOption ? screenOption : "").split(QLatin1Char('x'));
+    const QSize screen = sides.size() == 2 ? QSize(sides[0].toInt(), sides[1].toInt()) : QSize();
+    bool scaleRead = false;
+    const double scale = QByteArray(scaleOption ? scaleOption : "").toDouble(&scaleRead);
+    if (screen.isEmpty() || !scaleRead || scale <= 0) {
+        std::fprintf(stderr, "usage: %s [--screen WxH] [--scale F] [QtTest arguments]\n", argv[0]);
+        return 2;
+    }
+
     std::unique_ptr<XSession> x;
     try {
-        x = std::make_unique<XSession>();
+        x = std::make_unique<XSession>(screen);
     } catch (const std::exception& fault) {
         std::fprintf(stderr, "%s\n", fault.what());
         return 1;
     }
     qputenv("DISPLAY", x->DisplayName().toLocal8Bit());
     qputenv("QT_QPA_PLATFORM", "xcb");
+    if (scale != 1) qputenv("QT_SCALE_FACTOR", scaleOption);
     QTemporaryDir runtimeDir;
     qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
 

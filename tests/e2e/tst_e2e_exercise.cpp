@@ -1,5 +1,6 @@
 // The trainer's window in this process on a private X server. Input reaches it only as real pointer
-// and keyboard events through the server; the test reads the labels' texts and the screen.
+// and keyboard events through the server; the test reads the labels' texts and the screen. Besides
+// QtTest's own arguments it takes --screen WxH and --scale F (see WindowSession.h).
 #include <X11/keysym.h>
 
 #include <QApplication>
@@ -77,13 +78,22 @@ private slots:
     void keyboardEntersNothing();
     void checksTypedAnswer_data();
     void checksTypedAnswer();
+    void everyButtonOnTheScreenDoesItsJob();
+    // Last: it closes the window.
+    void exitCloses();
 
 private:
-    QPoint OnScreen(QPoint inWindow) const { return origin_ + inWindow; }
+    // A point or area of the window in its own pixels, on the screen.
+    QPoint OnScreen(QPoint inWindow) const { return e2e::OnScreen(origin_, inWindow); }
     QPoint OnScreen(const QWidget& control) const {
-        return origin_ + control.mapTo(Form1, control.rect().center());
+        return OnScreen(control.mapTo(Form1, control.rect().center()));
     }
-    QRect OnScreen(const QRect& inWindow) const { return inWindow.translated(origin_); }
+    QRect OnScreen(const QRect& inWindow) const {
+        return {OnScreen(inWindow.topLeft()), (QSizeF(inWindow.size()) * scale_).toSize()};
+    }
+    bool WhollyOnScreen(const QWidget& control) const {
+        return QRect(QPoint(0, 0), x_.ScreenSize()).contains(OnScreen(control.geometry()));
+    }
     QImage Verdict() const { return x_.Grab(OnScreen(kVerdictBox)); }
 
     // A click with the pointer, returning once the button has handled it: drawn pressed while
@@ -95,6 +105,7 @@ private:
 
     e2e::XSession& x_;
     QPoint origin_;
+    qreal scale_ = 1;
     QStringList faults_;
 };
 
@@ -105,6 +116,12 @@ void E2eExercise::initTestCase() {
     QVERIFY2(WaitUntil([&] { return !x_.Geometry(Form1->winId()).isNull(); }),
              "the window is not on the server");
     origin_ = x_.Geometry(Form1->winId()).topLeft();
+    scale_ = Form1->devicePixelRatioF();
+    // The scale asked for, on the server too.
+    const qreal asked =
+        qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qgetenv("QT_SCALE_FACTOR").toDouble() : 1;
+    QCOMPARE(scale_, asked);
+    QCOMPARE(x_.Geometry(Form1->winId()).size(), Form1->size() * scale_);
 }
 
 void E2eExercise::init() {
@@ -246,18 +263,79 @@ void E2eExercise::checksTypedAnswer() {
     const int wordWidth = QFontMetrics(Form1->L_ver->font()).horizontalAdvance(Form1->L_ver->Caption());
     const bool whole = WaitUntil([&] {
         verdict = Verdict();
-        return e2e::Extent(verdict, shown).width() >= wordWidth * 2 / 3;
+        return e2e::Extent(verdict, shown).width() >= wordWidth * scale_ * 2 / 3;
     });
     QVERIFY2(whole, qPrintable(QStringLiteral("%1: %2 px of the verdict's %3 visible")
                                    .arg(what)
                                    .arg(e2e::Extent(verdict, shown).width())
-                                   .arg(wordWidth)));
+                                   .arg(wordWidth * scale_)));
     QCOMPARE(e2e::CountPixels(verdict, other), 0);
 
     // The next problem starts without a verdict.
     QVERIFY(Click(*Form1->Sbtn_dal));
     QVERIFY2(WaitUntil([&] { return e2e::CountPixels(Verdict(), shown) == 0; }),
              "the verdict stays on screen for the next problem");
+}
+
+// Every button that the screen shows whole does what it is there for. On a screen shorter than the
+// window, which then stands at the screen's top, the buttons below the screen's edge cannot be
+// reached at all; on 640x480 those are the last two rows of the keypad and "Выход".
+void E2eExercise::everyButtonOnTheScreenDoesItsJob() {
+    QStringList onScreen, offScreen;
+    for (const forms::TSpeedButton* button : Form1->findChildren<forms::TSpeedButton*>())
+        (WhollyOnScreen(*button) ? onScreen : offScreen) << button->objectName();
+    if (x_.ScreenSize() == QSize(640, 480)) {
+        QCOMPARE(origin_, QPoint(120, 0));
+        offScreen.sort();
+        QCOMPARE(offScreen, (QStringList{"SB0", "SB1", "SB2", "SB3", "SB_bs", "SB_zpt", "SpeedButton2"}));
+    } else {
+        QCOMPARE(offScreen, QStringList());
+    }
+
+    const auto shows = [&](const char* name) { return onScreen.contains(QLatin1String(name)); };
+    QString answer;
+    for (int digit = 0; digit <= 9; ++digit) {
+        forms::TSpeedButton& button =
+            *Form1->findChild<forms::TSpeedButton*>(QStringLiteral("SB%1").arg(digit));
+        if (!WhollyOnScreen(button)) continue;
+        QVERIFY(Click(button));
+        answer += QString::number(digit);
+        QCOMPARE(Form1->L_otv->Caption(), answer);
+    }
+    if (shows("SB_zpt")) {
+        QVERIFY(Click(*Form1->SB_zpt));
+        answer += QLatin1Char(',');
+        QCOMPARE(Form1->L_otv->Caption(), answer);
+    }
+    if (shows("SB_bs")) {
+        QVERIFY(Click(*Form1->SB_bs));
+        answer.chop(1);
+        QCOMPARE(Form1->L_otv->Caption(), answer);
+    }
+    QVERIFY(Click(*Form1->SpeedButton1));
+    QVERIFY2(Form1->L_ver->Caption() == QStringLiteral("ошибка") ||
+                 Form1->L_ver->Caption() == QStringLiteral("верно"),
+             qPrintable(Form1->L_ver->Caption()));
+    const QString problem = Form1->L_pr1->Caption() + Form1->L_pr2->Caption();
+    // A new problem equals the old one once in about 40 000 draws; then one more click settles it.
+    for (int click = 0; click < 3 && Form1->L_pr1->Caption() + Form1->L_pr2->Caption() == problem; ++click)
+        QVERIFY(Click(*Form1->Sbtn_dal));
+    QVERIFY(Form1->L_pr1->Caption() + Form1->L_pr2->Caption() != problem);
+    QCOMPARE(Form1->L_otv->Caption(), QString());
+    QCOMPARE(Form1->L_ver->Caption(), QString());
+}
+
+// With "Выход" on the screen, by that button; below the screen's edge, Esc still closes.
+void E2eExercise::exitCloses() {
+    if (WhollyOnScreen(*Form1->SpeedButton2)) {
+        QVERIFY(Click(*Form1->SpeedButton2));
+    } else {
+        x_.SetInputFocus(Form1->winId());
+        QVERIFY2(WaitUntil([] { return Form1->isActiveWindow(); }),
+                 "the window did not get the keyboard focus");
+        QVERIFY(x_.TapKey(XK_Escape));
+    }
+    QVERIFY2(WaitUntil([] { return !Form1->isVisible(); }), "the window is still open");
 }
 
 int main(int argc, char** argv) {
