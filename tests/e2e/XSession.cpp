@@ -177,7 +177,7 @@ QSize XSession::ScreenSize() const {
 }
 
 void XSession::PublishXftDpi(int dpi) {
-    // The settings as the XSETTINGS specification lays them out, in this machine's byte order.
+    // The settings laid out as XSETTINGS has them, in this machine's byte order.
     QByteArray settings;
     const auto card32 = [&](quint32 value) { settings.append(reinterpret_cast<const char*>(&value), 4); };
     const QByteArray name("Xft/DPI");
