@@ -73,7 +73,7 @@ void CreateMainWindow() {
     // The icon of every window of the program and of its taskbar entry.
     QApplication::setWindowIcon(assets::ApplicationIcon());
     // Lets the desktop match the running window to the installed entry and its icon.
-    QApplication::setDesktopFileName(QStringLiteral("example.umnozhenie.umnozhenie"));
+    QApplication::setDesktopFileName(QStringLiteral(UMN_APP_ID));
     forms::Application->CreateForm(Form1);
 }
 

@@ -22,6 +22,29 @@ bool Reads(const QWidget& control) {
     return true;
 }
 
+// The controls of a form or panel as assistive technology reads them, in reading order.
+QList<QWidget*> ReadingOrder(const QWidget& container) {
+    QList<QWidget*> read;
+    for (QObject* child : container.children()) {
+        auto* control = qobject_cast<QWidget*>(child);
+        if (control != nullptr && Reads(*control)) read << control;
+    }
+    std::stable_sort(read.begin(), read.end(),
+                     [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+    // A row is what overlaps vertically; each row reads from left to right.
+    for (qsizetype start = 0; start < read.size();) {
+        int bottom = read[start]->geometry().bottom();
+        qsizetype end = start + 1;
+        for (; end < read.size() && read[end]->y() <= bottom; ++end) {
+            bottom = std::max(bottom, read[end]->geometry().bottom());
+        }
+        std::stable_sort(read.begin() + start, read.begin() + end,
+                         [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+        start = end;
+    }
+    return read;
+}
+
 // A form or a panel: its children are the controls it reads, in reading order, not every child
 // widget in stacking order as Qt's own would have them.
 class ContainerAccessible : public QAccessibleWidget {
@@ -89,27 +112,5 @@ QAccessibleInterface* MakeAccessible(const QString&, QObject* object) {
 }  // namespace
 
 void InstallAccessibility() { QAccessible::installFactory(MakeAccessible); }
-
-QList<QWidget*> ReadingOrder(const QWidget& container) {
-    QList<QWidget*> read;
-    for (QObject* child : container.children()) {
-        auto* control = qobject_cast<QWidget*>(child);
-        if (control != nullptr && Reads(*control)) read << control;
-    }
-    std::stable_sort(read.begin(), read.end(),
-                     [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
-    // A row is what overlaps vertically; each row reads from left to right.
-    for (qsizetype start = 0; start < read.size();) {
-        int bottom = read[start]->geometry().bottom();
-        qsizetype end = start + 1;
-        for (; end < read.size() && read[end]->y() <= bottom; ++end) {
-            bottom = std::max(bottom, read[end]->geometry().bottom());
-        }
-        std::stable_sort(read.begin() + start, read.begin() + end,
-                         [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
-        start = end;
-    }
-    return read;
-}
 
 }  // namespace forms

@@ -1,9 +1,5 @@
 #pragma once
 
-#include <QList>
-
-class QWidget;
-
 namespace forms {
 
 // How a label reads to assistive technology.
@@ -19,8 +15,5 @@ enum class TReading {
 // without decoration (pictures, shapes, collapsed panels, labels that skip); a panel the same way.
 // Qt only asks for them once an assistive technology is active.
 void InstallAccessibility();
-
-// The controls of a form or panel as assistive technology reads them, in reading order.
-QList<QWidget*> ReadingOrder(const QWidget& container);
 
 }  // namespace forms

@@ -20,7 +20,6 @@ public:
     const QString& Caption() const { return caption_; }
     void SetCaption(const QString& caption);
 
-    bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool autoSize);
 
     QColor FontColor() const { return palette().color(QPalette::WindowText); }
@@ -28,8 +27,8 @@ public:
 
     TReading Reading() const { return reading_; }
     void SetReading(TReading reading) { reading_ = reading; }
-    // What assistive technology reads instead of the caption; empty: the caption. A label that
-    // announces or holds the reader's focus has each new spoken text said at once.
+    // What assistive technology reads instead of the caption; empty: the caption. Each new spoken
+    // text is said at once.
     const QString& SpokenText() const { return spoken_; }
     void SetSpokenText(const QString& spoken);
 
