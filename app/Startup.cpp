@@ -1,12 +1,9 @@
 #include "app/Startup.h"
 
-#include <xcb/xcb.h>
-
 #include <QApplication>
 #include <QStringList>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <utility>
 
 #include "Unit1/Unit1.h"
@@ -46,25 +43,6 @@ void ReleaseHeldMessages() {
 }
 
 }  // namespace
-
-bool DisplayReady() {
-    // Through XWayland on a Wayland session, so that the window's fixed place holds.
-    const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
-    if (chosen.isEmpty() || chosen.startsWith("wayland")) qputenv("QT_QPA_PLATFORM", "xcb");
-    if (!qgetenv("QT_QPA_PLATFORM").startsWith("xcb")) return true;
-
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const bool failed = xcb_connection_has_error(connection) != 0;
-    xcb_disconnect(connection);
-    if (!failed) return true;
-    const QByteArray display = qgetenv("DISPLAY");
-    const std::string problem =
-        display.isEmpty() ? "Нет дисплея: переменная DISPLAY не задана, окну тренажёра негде открыться."
-                          : "Не удаётся подключиться к дисплею " + display.toStdString() +
-                                ": окну тренажёра негде открыться.";
-    std::fprintf(stderr, "umnozhenie: %s\n", problem.c_str());
-    return false;
-}
 
 void ExitOnFatalError() { g_otherMessages = qInstallMessageHandler(FatalToExit); }
 

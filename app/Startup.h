@@ -4,7 +4,7 @@
 namespace startup {
 
 // Chooses the X11 platform unless the user chose another, and checks that its display opens.
-// False, after printing the one line that says why, when there is none.
+// False, after printing the one line that says why, when there is none. On Windows, always true.
 bool DisplayReady();
 
 // From here to the end of the run a fatal error of Qt's prints one line and exits with status 1

@@ -3,15 +3,18 @@
 // The build compiles this tool but never runs it; the committed files are what the program ships.
 // Usage: umn_make_assets CARD.jpg ICON.png [JPEG-QUALITY]
 //        umn_make_assets --icons FOLDER
+//        umn_make_assets --ico ICON.ico
 
 #include <QColor>
 #include <QCoreApplication>
+#include <QFile>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgGenerator>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 
@@ -156,6 +159,58 @@ bool Save(const QImage& image, const QString& path, const char* format, int qual
     return false;
 }
 
+// The embedded icon as Windows keeps an executable's icon: one 32x32 image of 4 bits per pixel
+// (the sixteen palette colours) with a 1-bit transparency mask. Written by hand because Qt's own
+// ICO writer keeps neither the palette nor the depth.
+QByteArray IcoFile(const QImage& indexed) {
+    const int side = indexed.width();
+    const QList<QRgb> palette = indexed.colorTable();
+    const int colourBytes = side / 2;         // two pixels to a byte; 32 pixels need no padding
+    const int maskBytes = ((side + 31) / 32) * 4;  // rows padded to whole 32-bit words
+    const std::uint32_t imageSize = std::uint32_t(40 + 16 * 4 + (colourBytes + maskBytes) * side);
+    QByteArray out;
+    auto u8 = [&out](unsigned v) { out.append(char(v & 0xff)); };
+    auto u16 = [&u8](unsigned v) { u8(v); u8(v >> 8); };
+    auto u32 = [&u16](std::uint32_t v) { u16(v & 0xffff); u16(v >> 16); };
+    u16(0), u16(1), u16(1);                            // icon directory: one image
+    u8(unsigned(side)), u8(unsigned(side)), u8(16), u8(0), u16(1), u16(4), u32(imageSize), u32(22);
+    u32(40), u32(std::uint32_t(side)), u32(std::uint32_t(2 * side));  // the height counts the mask too
+    u16(1), u16(4), u32(0), u32(std::uint32_t((colourBytes + maskBytes) * side)), u32(0), u32(0), u32(16),
+        u32(0);
+    for (int i = 0; i < 16; ++i) {
+        const QRgb c = i < palette.size() ? palette[i] : 0;
+        u8(unsigned(qBlue(c))), u8(unsigned(qGreen(c))), u8(unsigned(qRed(c))), u8(0);
+    }
+    // A pixel is either shown or, where it is more than half transparent, left out by the mask.
+    auto clear = [&](int x, int y) { return qAlpha(palette[indexed.pixelIndex(x, y)]) < 128; };
+    for (int y = side - 1; y >= 0; --y) {  // bottom row first
+        for (int x = 0; x < side; x += 2) {
+            const unsigned left = clear(x, y) ? 0 : unsigned(indexed.pixelIndex(x, y));
+            const unsigned right = clear(x + 1, y) ? 0 : unsigned(indexed.pixelIndex(x + 1, y));
+            u8(left << 4 | right);
+        }
+    }
+    for (int y = side - 1; y >= 0; --y) {
+        for (int byte = 0; byte < maskBytes; ++byte) {
+            unsigned bits = 0;
+            for (int bit = 0; bit < 8; ++bit) {
+                const int x = byte * 8 + bit;
+                if (x < side && clear(x, y)) bits |= 0x80u >> bit;
+            }
+            u8(bits);
+        }
+    }
+    return out;
+}
+
+bool SaveIco(const QString& path) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(IcoFile(PaintPaletteIcon())) >= 0 && file.flush())
+        return true;
+    std::fprintf(stderr, "umn_make_assets: %s: %s\n", qPrintable(path), qPrintable(file.errorString()));
+    return false;
+}
+
 // The desktop's icon theme: one PNG for each size it looks for, and the SVG.
 bool SaveThemeIcons(const QString& folder) {
     for (const int side : kThemeIconSizes) {
@@ -171,10 +226,12 @@ int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() == 3 && args[1] == QLatin1String("--icons")) return SaveThemeIcons(args[2]) ? 0 : 1;
+    if (args.size() == 3 && args[1] == QLatin1String("--ico")) return SaveIco(args[2]) ? 0 : 1;
     if (args.size() < 3 || args.size() > 4) {
         std::fprintf(stderr,
                      "usage: umn_make_assets CARD.jpg ICON.png [JPEG-QUALITY]\n"
-                     "       umn_make_assets --icons FOLDER\n");
+                     "       umn_make_assets --icons FOLDER\n"
+                     "       umn_make_assets --ico ICON.ico\n");
         return 2;
     }
     const int quality = args.size() == 4 ? args[3].toInt() : kCardQuality;

@@ -150,8 +150,14 @@ void TestNumberText::everyProductRendersAsTheDecimalProduct() {
 void TestNumberText::underLocale_data() {
     QTest::addColumn<QByteArray>("locale");
     QTest::addColumn<QByteArray>("separator");
+    // As the C library names them: glibc (the comma one built by the test set-up), or Windows.
+#ifdef Q_OS_WIN
+    QTest::newRow("full stop locale") << QByteArray("English_United States.1252") << QByteArray(".");
+    QTest::newRow("comma locale") << QByteArray("Russian_Russia.1251") << QByteArray(",");
+#else
     QTest::newRow("full stop locale") << QByteArray("C.UTF-8") << QByteArray(".");
     QTest::newRow("comma locale") << QByteArray("ru_RU.UTF-8") << QByteArray(",");
+#endif
 }
 
 // The trainer writes and reads the comma whatever the user's regional settings.
@@ -159,7 +165,9 @@ void TestNumberText::underLocale() {
     QFETCH(QByteArray, locale);
     QFETCH(QByteArray, separator);
     QVERIFY2(std::setlocale(LC_ALL, locale.constData()) != nullptr, locale.constData());
+#ifndef Q_OS_WIN  // MinGW's C++ library knows no named locale but "C"; the C library's is set
     const std::locale previous = std::locale::global(std::locale(locale.constData()));
+#endif
     QCOMPARE(QByteArray(std::localeconv()->decimal_point), separator);
 
     QCOMPARE(Render(40.71), std::string("40,71"));
@@ -169,7 +177,9 @@ void TestNumberText::underLocale() {
     QVERIFY_THROWS_EXCEPTION(exercise::ConvertError, Read("13.57"));
     QCOMPARE(Render(Read("19,99") * 10), std::string("199,9"));
 
+#ifndef Q_OS_WIN
     std::locale::global(previous);
+#endif
     std::setlocale(LC_ALL, "C");
 }
 

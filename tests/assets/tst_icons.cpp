@@ -1,6 +1,7 @@
 // The icon theme's copies of the icon, as committed: each PNG is the drawing at its size on a
 // transparent square, and the SVG is the same drawing, so the desktop shows one icon at every size.
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -55,6 +56,7 @@ class IconsTest : public QObject {
 private slots:
     void pngIsTheSvgAtItsSize_data();
     void pngIsTheSvgAtItsSize();
+    void windowsIconIsTheEmbeddedOne();
 };
 
 void IconsTest::pngIsTheSvgAtItsSize_data() {
@@ -83,6 +85,43 @@ void IconsTest::pngIsTheSvgAtItsSize() {
     const Difference d = Compare(png, svg);
     QVERIFY2(d.mean <= 0.5 && d.most <= 32,
              qPrintable(QStringLiteral("mean %1, most %2").arg(d.mean).arg(d.most)));
+}
+
+// The executable's icon on Windows: the embedded 16-colour icon, pixel for pixel, as one 32x32
+// image of 4 bits per pixel, where a pixel is shown or masked out, never half transparent.
+void IconsTest::windowsIconIsTheEmbeddedOne() {
+    QFile file(QStringLiteral(UMN_ASSETS_DIR "/umnozhenie.ico"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray ico = file.readAll();
+    auto u16 = [&ico](int at) { return quint8(ico[at]) | quint8(ico[at + 1]) << 8; };
+    QCOMPARE(ico.size(), 6 + 16 + 40 + 16 * 4 + 32 * 16 + 32 * 4);
+    QCOMPARE(u16(2), 1);   // an icon, not a cursor
+    QCOMPARE(u16(4), 1);   // one image
+    QCOMPARE(quint8(ico[6]), quint8(32));
+    QCOMPARE(quint8(ico[7]), quint8(32));
+    QCOMPARE(quint8(ico[8]), quint8(16));  // colours
+    QCOMPARE(u16(12), 4);  // bits per pixel
+    QCOMPARE(u16(22 + 14), 4);
+
+    const QImage embedded(QStringLiteral(UMN_ASSETS_DIR "/umnozhenie.png"));
+    const QImage read = QImage::fromData(ico, "ico");
+    QVERIFY2(!read.isNull(), "Qt's ICO reader cannot read it");
+    QCOMPARE(read.size(), QSize(32, 32));
+    int masked = 0;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const QRgb want = embedded.pixel(x, y);
+            const QRgb got = read.pixel(x, y);
+            const QString where = QStringLiteral("at %1,%2").arg(x).arg(y);
+            if (qAlpha(want) < 128) {
+                QVERIFY2(qAlpha(got) == 0, qPrintable(where));
+                ++masked;
+            } else {
+                QVERIFY2(got == (want | 0xff000000u), qPrintable(where));
+            }
+        }
+    }
+    QVERIFY(masked > 0);  // the corners
 }
 
 QTEST_GUILESS_MAIN(IconsTest)

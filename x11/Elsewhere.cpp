@@ -1,0 +1,8 @@
+#include "x11/Shape.h"
+
+namespace x11 {
+
+// A build for a system without X11 (Windows): the window keeps the outline Qt's own mask gives it.
+bool SetDeviceShape(QWidget&, const QRegion&) { return false; }
+
+}  // namespace x11
