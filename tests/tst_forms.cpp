@@ -845,8 +845,9 @@ void TestForms::centredTextWiderThanItsBoxIsCutAtBothEnds() {
         }
         return false;
     };
-    QVERIFY2(inkInColumn(20) || inkInColumn(21), "the text does not reach the box's left edge");
-    QVERIFY2(inkInColumn(156) || inkInColumn(155), "the text does not reach the box's right edge");
+    // Within the gap between two letters of the edge: where the cut falls depends on the renderer.
+    QVERIFY2(inkInColumn(20) || inkInColumn(21) || inkInColumn(22), "the text does not reach the box's left edge");
+    QVERIFY2(inkInColumn(156) || inkInColumn(155) || inkInColumn(154), "the text does not reach the box's right edge");
     QVERIFY2(!inkInColumn(19) && !inkInColumn(157), "the text is drawn outside its box");
 }
 

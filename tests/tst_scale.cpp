@@ -2,6 +2,7 @@
 // by side: the card the window shows on each, and what happens when the window goes from one to
 // another.
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QScreen>
@@ -224,8 +225,10 @@ void TestScale::cardFollowsTheWindowFromScreenToScreen() {
 }
 
 int main(int argc, char** argv) {
-    QTemporaryDir dir;
-    QFile config(dir.filePath(QStringLiteral("screens.json")));
+    // Qt splits the platform's arguments at colons, so the file is named relative to the current
+    // folder: a Windows path would start with its drive's.
+    QTemporaryDir dir(QDir::current().filePath(QStringLiteral("tst_scale-XXXXXX")));
+    QFile config(QDir::current().relativeFilePath(dir.filePath(QStringLiteral("screens.json"))));
     if (!dir.isValid() || !config.open(QIODevice::WriteOnly) || config.write(kScreens) < 0) {
         std::fprintf(stderr, "cannot write the offscreen platform's screens\n");
         return 1;

@@ -5,6 +5,7 @@
 #include <QFontInfo>
 #include <QTest>
 #include <QUrl>
+#include <algorithm>
 #include <variant>
 
 #include "ScriptedRandom.h"
@@ -135,13 +136,20 @@ void TestWindow::storedGeometry_data() {
         if (stored.Parent != nullptr) continue;
         const bool measured =
             std::holds_alternative<forms::TLabel * TForm1::*>(stored.Control) && stored.AutoSize;
-        // Where the free font matches the original metrics the stored width is reproduced exactly.
+        // Where the free font matches the original metrics the stored width is reproduced exactly,
+        // with the slight hinting of Linux desktops. Qt's FreeType without fontconfig (the Windows
+        // build's offscreen runs) hints fully, which moves a text's width by up to 3 pixels.
         const bool exactWidth = stored.Name == "L_pr1" || stored.Name == "L_pr2" || stored.Name == "Lbl_z" ||
                                 stored.Name == "Label7";
+#ifdef Q_OS_WIN
+        const int exact = 3;
+#else
+        const int exact = -1;
+#endif
         QTest::newRow(stored.Name.data())
             << Text(stored.Name) << QRect(stored.Left, stored.Top, stored.Width, stored.Height)
-            << (measured && !exactWidth ? 2
-                : measured              ? -1
+            << (measured && !exactWidth ? std::max(2, exact)
+                : measured              ? exact
                                         : 0);
     }
 }
