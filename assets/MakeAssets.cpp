@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
 
 #include "assets/CardPainter.h"
@@ -165,21 +166,42 @@ bool Save(const QImage& image, const QString& path, const char* format, int qual
 QByteArray IcoFile(const QImage& indexed) {
     const int side = indexed.width();
     const QList<QRgb> palette = indexed.colorTable();
-    const int colourBytes = side / 2;         // two pixels to a byte; 32 pixels need no padding
+    const int colourBytes = side / 2;              // two pixels to a byte; 32 pixels need no padding
     const int maskBytes = ((side + 31) / 32) * 4;  // rows padded to whole 32-bit words
     const std::uint32_t imageSize = std::uint32_t(40 + 16 * 4 + (colourBytes + maskBytes) * side);
     QByteArray out;
     auto u8 = [&out](unsigned v) { out.append(char(v & 0xff)); };
-    auto u16 = [&u8](unsigned v) { u8(v); u8(v >> 8); };
-    auto u32 = [&u16](std::uint32_t v) { u16(v & 0xffff); u16(v >> 16); };
-    u16(0), u16(1), u16(1);                            // icon directory: one image
-    u8(unsigned(side)), u8(unsigned(side)), u8(16), u8(0), u16(1), u16(4), u32(imageSize), u32(22);
-    u32(40), u32(std::uint32_t(side)), u32(std::uint32_t(2 * side));  // the height counts the mask too
-    u16(1), u16(4), u32(0), u32(std::uint32_t((colourBytes + maskBytes) * side)), u32(0), u32(0), u32(16),
-        u32(0);
+    auto u16 = [&u8](unsigned v) {
+        u8(v);
+        u8(v >> 8);
+    };
+    auto u32 = [&u16](std::uint32_t v) {
+        u16(v & 0xffff);
+        u16(v >> 16);
+    };
+    const auto bytes = [&](std::initializer_list<unsigned> values) {
+        for (const unsigned v : values) u8(v);
+    };
+    const auto words = [&](std::initializer_list<std::uint32_t> values) {
+        for (const std::uint32_t v : values) u32(v);
+    };
+    // The icon directory: reserved, an icon (not a cursor), one image.
+    u16(0);
+    u16(1);
+    u16(1);
+    // Its one entry: width, height, colours, reserved, planes, bits per pixel, size, offset.
+    bytes({unsigned(side), unsigned(side), 16, 0});
+    u16(1);
+    u16(4);
+    words({imageSize, 6 + 16});
+    // The image's bitmap header: its height counts the mask too; uncompressed, sixteen colours.
+    words({40, std::uint32_t(side), std::uint32_t(2 * side)});
+    u16(1);
+    u16(4);
+    words({0, std::uint32_t((colourBytes + maskBytes) * side), 0, 0, 16, 0});
     for (int i = 0; i < 16; ++i) {
         const QRgb c = i < palette.size() ? palette[i] : 0;
-        u8(unsigned(qBlue(c))), u8(unsigned(qGreen(c))), u8(unsigned(qRed(c))), u8(0);
+        bytes({unsigned(qBlue(c)), unsigned(qGreen(c)), unsigned(qRed(c)), 0});
     }
     // A pixel is either shown or, where it is more than half transparent, left out by the mask.
     auto clear = [&](int x, int y) { return qAlpha(palette[indexed.pixelIndex(x, y)]) < 128; };

@@ -846,8 +846,10 @@ void TestForms::centredTextWiderThanItsBoxIsCutAtBothEnds() {
         return false;
     };
     // Within the gap between two letters of the edge: where the cut falls depends on the renderer.
-    QVERIFY2(inkInColumn(20) || inkInColumn(21) || inkInColumn(22), "the text does not reach the box's left edge");
-    QVERIFY2(inkInColumn(156) || inkInColumn(155) || inkInColumn(154), "the text does not reach the box's right edge");
+    QVERIFY2(inkInColumn(20) || inkInColumn(21) || inkInColumn(22),
+             "the text does not reach the box's left edge");
+    QVERIFY2(inkInColumn(156) || inkInColumn(155) || inkInColumn(154),
+             "the text does not reach the box's right edge");
     QVERIFY2(!inkInColumn(19) && !inkInColumn(157), "the text is drawn outside its box");
 }
 

@@ -95,12 +95,12 @@ void IconsTest::windowsIconIsTheEmbeddedOne() {
     const QByteArray ico = file.readAll();
     auto u16 = [&ico](int at) { return quint8(ico[at]) | quint8(ico[at + 1]) << 8; };
     QCOMPARE(ico.size(), 6 + 16 + 40 + 16 * 4 + 32 * 16 + 32 * 4);
-    QCOMPARE(u16(2), 1);   // an icon, not a cursor
-    QCOMPARE(u16(4), 1);   // one image
+    QCOMPARE(u16(2), 1);  // an icon, not a cursor
+    QCOMPARE(u16(4), 1);  // one image
     QCOMPARE(quint8(ico[6]), quint8(32));
     QCOMPARE(quint8(ico[7]), quint8(32));
     QCOMPARE(quint8(ico[8]), quint8(16));  // colours
-    QCOMPARE(u16(12), 4);  // bits per pixel
+    QCOMPARE(u16(12), 4);                  // bits per pixel
     QCOMPARE(u16(22 + 14), 4);
 
     const QImage embedded(QStringLiteral(UMN_ASSETS_DIR "/umnozhenie.png"));
