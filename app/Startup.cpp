@@ -31,8 +31,7 @@ void FatalToExit(QtMsgType type, const QMessageLogContext& context, const QStrin
         return;
     }
     const QString cause = g_held.isEmpty() ? message : g_held.front();
-    std::fprintf(stderr, "umnozhenie: неустранимая ошибка Qt: %s\n",
-                 qPrintable(cause.section(QLatin1Char('\n'), 0, 0)));
+    ReportFatal(QStringLiteral("неустранимая ошибка Qt: ") + cause.section(QLatin1Char('\n'), 0, 0));
     std::_Exit(1);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+class QString;
+
 // The trainer's start-up, shared by the program and its start-up benchmark.
 namespace startup {
 
@@ -10,6 +12,10 @@ bool DisplayReady();
 // From here to the end of the run a fatal error of Qt's prints one line and exits with status 1
 // instead of aborting with a core dump.
 void ExitOnFatalError();
+
+// Says why the program cannot go on: the line on standard error, after the program's name; on
+// Windows, where a windowed program's standard error goes nowhere, also in a message box.
+void ReportFatal(const QString& line);
 
 // With the application object constructed: create the main window into Form1.
 void CreateMainWindow();

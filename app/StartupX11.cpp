@@ -1,6 +1,7 @@
 #include <xcb/xcb.h>
 
 #include <QByteArray>
+#include <QString>
 #include <cstdio>
 #include <string>
 
@@ -23,8 +24,10 @@ bool DisplayReady() {
         display.isEmpty() ? "Нет дисплея: переменная DISPLAY не задана, окну тренажёра негде открыться."
                           : "Не удаётся подключиться к дисплею " + display.toStdString() +
                                 ": окну тренажёра негде открыться.";
-    std::fprintf(stderr, "umnozhenie: %s\n", problem.c_str());
+    ReportFatal(QString::fromStdString(problem));
     return false;
 }
+
+void ReportFatal(const QString& line) { std::fprintf(stderr, "umnozhenie: %s\n", qPrintable(line)); }
 
 }  // namespace startup
