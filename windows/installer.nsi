@@ -136,8 +136,15 @@ SectionEnd
 Section "Uninstall"
   !insertmacro UMN_REMOVE_FILES
   Delete "$INSTDIR\uninstall.exe"
-  ; Only an empty folder goes: someone may have installed into a folder of other files.
-  RMDir "$INSTDIR"
+  ; Only empty folders go: someone may have installed into a folder of other files.
+  ${If} ${RebootFlag}
+    !insertmacro UMN_REMOVE_FOLDERS /REBOOTOK
+    RMDir /REBOOTOK "$INSTDIR"
+    MessageBox MB_ICONINFORMATION|MB_OK "Тренажёр сейчас запущен, поэтому часть его файлов будет удалена при следующей перезагрузке компьютера." /SD IDOK
+  ${Else}
+    !insertmacro UMN_REMOVE_FOLDERS ""
+    RMDir "$INSTDIR"
+  ${EndIf}
 
   ; The shortcut and the entry belong to the copy installed last; an older copy elsewhere leaves them.
   ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
