@@ -202,7 +202,8 @@ private slots:
     void closes();
 
 private:
-    // Starts the program and waits until its window shows a problem; fails the test otherwise.
+    // Starts the program and waits until its window shows a problem and follows the pointer; fails
+    // the test otherwise.
     void StartProgram();
     std::vector<e2e::XWindow> ProgramWindows() const;
     QPoint OnScreen(QPoint inWindow) const { return geometry_.topLeft() + inWindow; }
@@ -212,6 +213,9 @@ private:
     // The screen's pixels there once they satisfy the condition and a second grab finds them
     // alike, so that no half-done repaint is taken; null if that does not happen in time.
     QImage Settled(const QRect& inWindow, const std::function<bool(const QImage&)>& condition) const;
+    // A click as a hand makes it: pressed onto the button and held until the button is drawn
+    // pressed, so that no input goes in before the program has taken what went before.
+    void Click(const QRect& button, const char* what);
     // Clicks the button and waits until the problem line differs from what it was.
     void ClickChangingLine(const QRect& button, const char* what);
     void Type(const std::string& answer);
@@ -304,6 +308,17 @@ void E2eWine::StartProgram() {
     geometry_ = x_->Geometry(window_);
     // The problem is in place before the window first shows, so text in its frame means it is drawn.
     QVERIFY2(WaitUntil([&] { return e2e::CountDarkPixels(Line()) > 50; }), "the window shows no problem");
+
+    // Under Wine a window that shows need not take input yet: the pointer goes to and fro over
+    // Выход until its edge is drawn hovered, and only then does anything click.
+    const QRect edge(OnScreen(kExit.topLeft() + QPoint(0, kExit.height() / 2)), QSize(1, 1));
+    const QImage untouched = x_->Grab(edge);
+    int moves = 0;
+    QVERIFY2(WaitUntil([&] {
+                 if (moves++ % 25 == 0) x_->MovePointer(OnScreen(kExit.center() + QPoint(moves % 2, 0)));
+                 return x_->Grab(edge) != untouched;
+             }),
+             "the window does not follow the pointer");
 }
 
 QImage E2eWine::Settled(const QRect& inWindow, const std::function<bool(const QImage&)>& condition) const {
@@ -315,11 +330,24 @@ QImage E2eWine::Settled(const QRect& inWindow, const std::function<bool(const QI
     return settled ? shot : QImage();
 }
 
+void E2eWine::Click(const QRect& button, const char* what) {
+    // Wine's style fills a pressed button; the pointer's hovering only colours its edge.
+    const QRect fill(OnScreen(button.topLeft() + QPoint(5, 5)), QSize(1, 1));
+    x_->MovePointer(OnScreen(button.center()));
+    const QImage released = x_->Grab(fill);
+    x_->PressButton();
+    const bool pressed = WaitUntil([&] { return x_->Grab(fill) != released; });
+    x_->ReleaseButton();
+    QVERIFY2(pressed, qPrintable(QStringLiteral("%1 was not drawn pressed").arg(QString::fromUtf8(what))));
+}
+
 void E2eWine::ClickChangingLine(const QRect& button, const char* what) {
     const QImage before = Line();
-    x_->Click(OnScreen(button.center()));
-    QVERIFY2(!Settled(kLine, [&](const QImage& line) { return line != before; }).isNull(),
-             qPrintable(QStringLiteral("clicking %1 left the answer as it was").arg(QLatin1String(what))));
+    Click(button, what);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY2(
+        !Settled(kLine, [&](const QImage& line) { return line != before; }).isNull(),
+        qPrintable(QStringLiteral("clicking %1 left the answer as it was").arg(QString::fromUtf8(what))));
 }
 
 void E2eWine::Type(const std::string& answer) {
@@ -391,7 +419,8 @@ void E2eWine::LearnGlyphs(std::vector<Glyph>& glyphs) {
 
 void E2eWine::Check(QRgb colour, QImage* verdict) {
     const QRgb other = colour == kGreen ? kRed : kGreen;
-    x_->Click(OnScreen(kCheck.center()));
+    Click(kCheck, "Проверка");
+    if (QTest::currentTestFailed()) return;
     const QImage shown = Settled(kVerdict, [&](const QImage& image) {
         return e2e::CountPixels(image, colour) > 20 && e2e::CountPixels(image, other) == 0;
     });
@@ -554,7 +583,8 @@ void E2eWine::closes() {
         QVERIFY2(FocusWindow(), "the window did not get the keyboard focus");
         QVERIFY(x_->TapKey(XK_Escape));
     } else {
-        x_->Click(OnScreen(kExit.center()));
+        Click(kExit, "Выход");
+        if (QTest::currentTestFailed()) return;
     }
     QVERIFY2(process_.waitForFinished(kPatienceMs), "the program is still running");
     QCOMPARE(process_.exitStatus(), QProcess::NormalExit);
