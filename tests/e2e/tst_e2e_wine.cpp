@@ -302,7 +302,9 @@ void E2eWine::StartProgram() {
                  },
                  std::chrono::duration_cast<std::chrono::milliseconds>(kWineStart)),
              "the program showed no window");
-    QVERIFY2(process_.state() == QProcess::Running, "the program ended instead of showing its window");
+    QVERIFY2(process_.state() == QProcess::Running,
+             qPrintable(QStringLiteral("the program ended, with status %1, instead of showing its window")
+                            .arg(process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1)));
     QCOMPARE(windows.size(), std::size_t{1});
     window_ = windows.front();
     geometry_ = x_->Geometry(window_);
