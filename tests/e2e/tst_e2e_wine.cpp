@@ -483,7 +483,6 @@ void E2eWine::cornersAreCutOff() {
                      qPrintable(where + QStringLiteral("the click inside the corner went through")));
         }
     }
-    x_->MovePointer(kParking);
 }
 
 // Each digit and the comma typed go after the problem and show a glyph of their own, the same
