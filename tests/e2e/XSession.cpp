@@ -238,15 +238,14 @@ std::vector<unsigned long> XSession::Property32(XWindow window, const char* name
     return items;
 }
 
-std::vector<XWindow> XSession::MappedWindowsOf(qint64 pid) const {
+std::vector<XWindow> XSession::MappedWindowsWhere(const std::function<bool(XWindow)>& chosen) const {
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
     std::vector<XWindow> found;
     if (XQueryTree(display_, Root(), &root, &parent, &children, &count) == 0) return found;
     for (unsigned int i = 0; i < count; ++i) {
-        const auto owner = Property32(children[i], "_NET_WM_PID");
-        if (owner.size() != 1 || static_cast<qint64>(owner[0]) != pid) continue;
+        if (!chosen(children[i])) continue;
         XWindowAttributes attributes{};
         if (XGetWindowAttributes(display_, children[i], &attributes) != 0 &&
             attributes.map_state == IsViewable) {
@@ -255,6 +254,26 @@ std::vector<XWindow> XSession::MappedWindowsOf(qint64 pid) const {
     }
     if (children != nullptr) XFree(children);
     return found;
+}
+
+std::vector<XWindow> XSession::MappedWindowsOf(qint64 pid) const {
+    return MappedWindowsWhere([&](XWindow window) {
+        const auto owner = Property32(window, "_NET_WM_PID");
+        return owner.size() == 1 && static_cast<qint64>(owner[0]) == pid;
+    });
+}
+
+std::vector<XWindow> XSession::MappedWindowsOfClass(const QString& windowClass) const {
+    return MappedWindowsWhere([&](XWindow window) {
+        XClassHint hint{};
+        if (XGetClassHint(display_, window, &hint) == 0) return false;
+        const bool same =
+            hint.res_class != nullptr &&
+            QString::fromLocal8Bit(hint.res_class).compare(windowClass, Qt::CaseInsensitive) == 0;
+        if (hint.res_name != nullptr) XFree(hint.res_name);
+        if (hint.res_class != nullptr) XFree(hint.res_class);
+        return same;
+    });
 }
 
 QRect XSession::Geometry(XWindow window) const {

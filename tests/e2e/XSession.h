@@ -52,6 +52,8 @@ public:
 
     // The viewable top-level windows whose _NET_WM_PID is pid.
     std::vector<XWindow> MappedWindowsOf(qint64 pid) const;
+    // The viewable top-level windows whose WM_CLASS has that class, compared without case.
+    std::vector<XWindow> MappedWindowsOfClass(const QString& windowClass) const;
     // In root coordinates; null when the window is gone.
     QRect Geometry(XWindow window) const;
     // A property of 32-bit items; empty when the window lacks it.
@@ -88,6 +90,7 @@ public:
 
 private:
     void Sync() const;
+    std::vector<XWindow> MappedWindowsWhere(const std::function<bool(XWindow)>& chosen) const;
 
     pid_t server_ = -1;
     _XDisplay* display_ = nullptr;
