@@ -43,6 +43,8 @@ void ReleaseHeldMessages() {
 
 }  // namespace
 
+void ReportFatal(const QString& line) { std::fprintf(stderr, "umnozhenie: %s\n", line.toUtf8().constData()); }
+
 void ExitOnFatalError() { g_otherMessages = qInstallMessageHandler(FatalToExit); }
 
 void CreateMainWindow() {

@@ -13,8 +13,7 @@ bool DisplayReady();
 // instead of aborting with a core dump.
 void ExitOnFatalError();
 
-// Says why the program cannot go on: the line on standard error, after the program's name; on
-// Windows, where a windowed program's standard error goes nowhere, also in a message box.
+// Says why the program cannot go on: one line on standard error, after the program's name.
 void ReportFatal(const QString& line);
 
 // With the application object constructed: create the main window into Form1.

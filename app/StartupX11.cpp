@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <cstdio>
 #include <string>
 
 #include "app/Startup.h"
@@ -27,7 +26,5 @@ bool DisplayReady() {
     ReportFatal(QString::fromStdString(problem));
     return false;
 }
-
-void ReportFatal(const QString& line) { std::fprintf(stderr, "umnozhenie: %s\n", qPrintable(line)); }
 
 }  // namespace startup

@@ -8,8 +8,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
@@ -200,6 +203,7 @@ private slots:
     void rightAnswerIsGreen();
     void closes_data();
     void closes();
+    void missingPluginIsToldInABox();
 
 private:
     // Starts the program and waits until its window shows a problem and follows the pointer; fails
@@ -590,6 +594,52 @@ void E2eWine::closes() {
     QVERIFY2(process_.waitForFinished(kPatienceMs), "the program is still running");
     QCOMPARE(process_.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process_.exitCode(), 0);
+}
+
+// A school's copy with a file gone: Qt tells the pupil in a message box that the program cannot
+// start; once that is closed, the program ends with status 1 (no crash) and one line saying why.
+void E2eWine::missingPluginIsToldInABox() {
+    QTemporaryDir copy;
+    QVERIFY(copy.isValid());
+    const QDir folder = QFileInfo(program_).dir();
+    QDirIterator files(folder.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString relative = folder.relativeFilePath(files.next());
+        if (relative == QStringLiteral("platforms/qwindows.dll")) continue;
+        QVERIFY(QDir(copy.path()).mkpath(QFileInfo(relative).path()));
+        QVERIFY(QFile::copy(files.filePath(), copy.filePath(relative)));
+    }
+
+    x_->MovePointer(kParking);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), x_->DisplayName());
+    process_.setProcessEnvironment(environment);
+    process_.setProcessChannelMode(QProcess::SeparateChannels);
+    process_.start(wine_, {copy.filePath(QFileInfo(program_).fileName())});
+    QVERIFY2(process_.waitForStarted(kPatienceMs), qPrintable(process_.errorString()));
+    std::vector<e2e::XWindow> windows;
+    QVERIFY2(
+        WaitUntil(
+            [&] { return !(windows = ProgramWindows()).empty() || process_.state() == QProcess::NotRunning; },
+            std::chrono::duration_cast<std::chrono::milliseconds>(kWineStart)),
+        "no message box");
+    QVERIFY2(process_.state() == QProcess::Running, "the program ended without a message box");
+    for (const e2e::XWindow window : windows)
+        QVERIFY(x_->Geometry(window).size() != kExpectedGeometry.size());
+
+    // The box's one button, OK, is its default: Enter presses it.
+    window_ = windows.back();
+    QVERIFY2(FocusWindow(), "the message box did not get the keyboard focus");
+    QVERIFY(x_->TapKey(XK_Return));
+    QVERIFY2(process_.waitForFinished(kPatienceMs), "the program is still running");
+    QCOMPARE(process_.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process_.exitCode(), 1);
+    const QString said = QString::fromUtf8(process_.readAllStandardError());
+    QVERIFY2(
+        said.contains(QStringLiteral("umnozhenie: неустранимая ошибка Qt: Could not find the Qt platform "
+                                     "plugin \"windows\"")),
+        qPrintable(said));
+    process_.setProcessChannelMode(QProcess::ForwardedChannels);
 }
 
 int main(int argc, char** argv) {
