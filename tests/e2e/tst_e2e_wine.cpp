@@ -227,6 +227,9 @@ private:
     void ClearAnswer(const QImage& blank);
     // The glyphs the answer's label draws for each digit and the comma, typed one at a time.
     void LearnGlyphs(std::vector<Glyph>& glyphs);
+    // Starts the program and reads its problem line with the glyphs it learns into glyphs and line;
+    // fails the test where the line does not read as a problem.
+    std::optional<Problem> StartAndReadProblem(std::vector<Glyph>& glyphs, std::string& line);
     void Check(QRgb colour, QImage* verdict = nullptr);
     bool FocusWindow();
     void WriteScreenshot();
@@ -489,17 +492,27 @@ void E2eWine::cornersAreCutOff() {
     }
 }
 
+std::optional<Problem> E2eWine::StartAndReadProblem(std::vector<Glyph>& glyphs, std::string& line) {
+    StartProgram();
+    if (QTest::currentTestFailed()) return std::nullopt;
+    LearnGlyphs(glyphs);
+    if (QTest::currentTestFailed()) return std::nullopt;
+    line = ReadLine(Line(), glyphs);
+    auto problem = ParseProblem(line);
+    if (!problem) {
+        QTest::qFail(
+            qPrintable(QStringLiteral("the problem line reads «%1»").arg(QString::fromStdString(line))),
+            __FILE__, __LINE__);
+    }
+    return problem;
+}
+
 // Each digit and the comma typed go after the problem and show a glyph of their own, the same
 // glyphs as the problem's numbers; typed one after another they stand in that order.
 void E2eWine::keypadTypesIntoTheAnswer() {
-    StartProgram();
-    if (QTest::currentTestFailed()) return;
     std::vector<Glyph> glyphs;
-    LearnGlyphs(glyphs);
-    if (QTest::currentTestFailed()) return;
-    const std::string problem = ReadLine(Line(), glyphs);
-    QVERIFY2(ParseProblem(problem),
-             qPrintable(QStringLiteral("the problem line reads «%1»").arg(QString::fromStdString(problem))));
+    std::string problem;
+    if (!StartAndReadProblem(glyphs, problem)) return;
     const std::string answer = "20,5";
     Type(answer);
     if (QTest::currentTestFailed()) return;
@@ -518,15 +531,10 @@ void E2eWine::wrongAnswerIsRed() {
 // The problem is read off the screen with the answer's own glyphs, its product typed and checked;
 // one digit more makes it wrong again, and the verdict turns red.
 void E2eWine::rightAnswerIsGreen() {
-    StartProgram();
-    if (QTest::currentTestFailed()) return;
     std::vector<Glyph> glyphs;
-    LearnGlyphs(glyphs);
-    if (QTest::currentTestFailed()) return;
-    const std::string line = ReadLine(Line(), glyphs);
-    const auto problem = ParseProblem(line);
-    QVERIFY2(problem,
-             qPrintable(QStringLiteral("the problem line reads «%1»").arg(QString::fromStdString(line))));
+    std::string line;
+    const auto problem = StartAndReadProblem(glyphs, line);
+    if (!problem) return;
     const std::string answer = DecimalProduct(problem->decimal, problem->factor);
     qInfo("%s %s", problem->shown.c_str(), answer.c_str());
     Type(answer);
