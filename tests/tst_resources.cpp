@@ -52,6 +52,7 @@ private slots:
     void versionInformation_data();
     void versionInformation();
     void manifestAsksForTheVisualStyle();
+    void manifestNamesTheProgramsProcessor();
 };
 
 void TestResources::initTestCase() {
@@ -143,6 +144,26 @@ void TestResources::manifestAsksForTheVisualStyle() {
     QVERIFY(manifest.contains("level=\"asInvoker\""));
     // Qt declares the DPI awareness itself; one from the manifest would make its call fail.
     QVERIFY(!manifest.contains("dpiAware"));
+}
+
+// Windows refuses to start a program whose manifest names another processor ("the side-by-side
+// configuration is incorrect"); Wine does not check.
+void TestResources::manifestNamesTheProgramsProcessor() {
+    QFile file(Program());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray image = file.read(4096);
+    quint32 pe = 0;
+    std::memcpy(&pe, image.constData() + 0x3c, sizeof pe);
+    quint16 machine = 0;
+    std::memcpy(&machine, image.constData() + pe + 4, sizeof machine);
+    const char* processor = machine == IMAGE_FILE_MACHINE_I386    ? "x86"
+                            : machine == IMAGE_FILE_MACHINE_AMD64 ? "amd64"
+                                                                  : nullptr;
+    QVERIFY2(processor != nullptr, qPrintable(QString::number(machine, 16)));
+    const QByteArray manifest =
+        Resource(module_.get(), MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24) /* RT_MANIFEST */);
+    // The common controls' assembly names "*".
+    QVERIFY(manifest.contains(QByteArray("processorArchitecture=\"") + processor + '"'));
 }
 
 QTEST_GUILESS_MAIN(TestResources)
