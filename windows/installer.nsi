@@ -1,6 +1,11 @@
-; The Windows installer: the staged folder into Program Files for every user of the machine, a
-; Start-menu shortcut, and an uninstaller in "Programs and Features" that takes away exactly what
-; was installed. In Russian. Made by scripts/windows:
+; The Windows installer, in Russian, for every Windows from 7 SP1 to 11, 32-bit and 64-bit (the
+; program is a 32-bit one): the staged folder, a Start-menu shortcut and an uninstaller in
+; "Programs and Features" that takes away exactly what was installed; for every user of the
+; machine (an administrator's choice: Program Files, the common Start menu, the machine's entry)
+; or only for the one installing it (no rights needed: their own programs folder, Start menu and
+; entry). On the command line /ALLUSERS or /CURRENTUSER chooses as the page does; without either,
+; an administrator installs for everyone. Installed over an earlier version, it upgrades that in
+; its folder. Older Windows get a refusal and nothing installed. Made by scripts/windows:
 ;   makensis -INPUTCHARSET UTF8 -DVERSION=1.0 -DSTAGE=FOLDER -DOUTFILE=SETUP.exe windows/installer.nsi
 ; makensis works in the folder of this file: STAGE and OUTFILE are best given as absolute paths.
 
@@ -9,11 +14,12 @@
 !endif
 
 Unicode true
-; A 64-bit installer for a 64-bit program: Program Files and the registry without redirection.
-Target amd64-unicode
+Target x86-unicode
 SetCompressor /SOLID lzma
 ManifestDPIAware true
-RequestExecutionLevel admin
+; An administrator is asked for the rights at once and may install for everyone; anyone else
+; installs for themselves.
+RequestExecutionLevel highest
 
 !define PRODUCT "Умножение десятичных дробей"
 !define PUBLISHER "Разработчики тренажёра «Умножение десятичных дробей»"
@@ -40,27 +46,31 @@ RequestExecutionLevel admin
 ; name is in the genitive; the few texts that want another case are given in full below.
 Name "тренажёра «${PRODUCT}»"
 OutFile "${OUTFILE}"
-InstallDir "$PROGRAMFILES64\Umnozhenie"
-; Installing again, say a newer version, goes to where the last one went.
-InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
+; The folder follows the install mode (.onInit, the mode page) unless /D= names one.
+!define FOLDER "Umnozhenie"
 BrandingText "${PRODUCT} ${VERSION}"
 ShowInstDetails show
 ShowUninstDetails show
 
 !include "MUI2.nsh"
 !include "LogicLib.nsh"
+!include "nsDialogs.nsh"
+!include "WinVer.nsh"
+!include "x64.nsh"
+!include "FileFunc.nsh"
 
 !define MUI_ICON "../assets/umnozhenie.ico"
 !define MUI_UNICON "../assets/umnozhenie.ico"
 !define MUI_ABORTWARNING
 
 !define MUI_WELCOMEPAGE_TITLE "Установка $(^NameDA)"
-!define MUI_WELCOMEPAGE_TEXT "Тренажёр «${PRODUCT}» ${VERSION} будет установлен на этот компьютер для всех пользователей и появится в меню «Пуск».$\r$\n$\r$\nНажмите «Далее», чтобы продолжить."
+!define MUI_WELCOMEPAGE_TEXT "Тренажёр «${PRODUCT}» ${VERSION} будет установлен на этот компьютер и появится в меню «Пуск».$\r$\n$\r$\nНажмите «Далее», чтобы продолжить."
 !insertmacro MUI_PAGE_WELCOME
 ; The GPL asks nobody to accept it in order to install or run the program: the page informs.
 !define MUI_LICENSEPAGE_TEXT_BOTTOM "Тренажёр — свободная программа: её можно использовать, изучать, копировать и изменять на условиях GNU GPL версии 3 или более поздней. Принимать лицензию для установки не требуется."
 !define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
 !insertmacro MUI_PAGE_LICENSE "${STAGE}/LICENSE.txt"
+Page custom ModePage ModePageLeave
 !define MUI_DIRECTORYPAGE_TEXT_TOP "Тренажёр будет установлен в эту папку. Чтобы выбрать другую, нажмите «Обзор». Нажмите «Установить», чтобы начать установку."
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
@@ -84,28 +94,187 @@ VIAddVersionKey /LANG=${LANG_RUSSIAN} "FileDescription" "Установка тр
 VIAddVersionKey /LANG=${LANG_RUSSIAN} "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_RUSSIAN} "ProductVersion" "${VERSION}"
 
-!macro REQUIRE_ADMIN
-  ; Without UAC (or with it turned off) the manifest alone does not make an administrator.
-  UserInfo::GetAccountType
-  Pop $0
-  ${If} $0 != "Admin"
-    MessageBox MB_ICONSTOP|MB_OK "Установить или удалить тренажёр для всех пользователей может только администратор компьютера." /SD IDOK
-    SetErrorLevel 740
-    Quit
+Var Mode ; "all" or "me"
+Var FolderGiven ; 1 when /D= named the folder
+Var AllUsersButton
+Var CurrentUserButton
+
+; The mode's Start menu and registry root (SHCTX).
+!macro SET_MODE MODE
+  StrCpy $Mode ${MODE}
+  ${If} $Mode == all
+    SetShellVarContext all
+  ${Else}
+    SetShellVarContext current
   ${EndIf}
-  SetShellVarContext all
-  SetRegView 64
+!macroend
+
+; The folder of the mode: where an earlier version of it is, else its programs folder.
+Function DefaultFolder
+  StrCpy $0 ""
+  ${If} $Mode == all
+    ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+    ; The earlier 64-bit build wrote its entry to the 64-bit registry.
+    ${If} $0 == ""
+    ${AndIf} ${RunningX64}
+      SetRegView 64
+      ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+      SetRegView 32
+    ${EndIf}
+    ${If} $0 == ""
+      StrCpy $0 "$PROGRAMFILES\${FOLDER}"
+    ${EndIf}
+  ${Else}
+    ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+    ${If} $0 == ""
+      ; The user's own programs folder (FOLDERID_UserProgramFiles).
+      GetKnownFolderPath $0 {5CD7AEE2-2219-4A67-B85D-6C9CE15660CB}
+      ${If} $0 == ""
+        StrCpy $0 "$LOCALAPPDATA\Programs"
+      ${EndIf}
+      StrCpy $0 "$0\${FOLDER}"
+    ${EndIf}
+  ${EndIf}
+  ${If} $FolderGiven != 1
+    StrCpy $INSTDIR $0
+  ${EndIf}
+FunctionEnd
+
+!macro REFUSE_ALL_USERS
+  MessageBox MB_ICONSTOP|MB_OK "Установить или удалить тренажёр для всех пользователей может только администратор компьютера." /SD IDOK
+  SetErrorLevel 740
+  Quit
 !macroend
 
 Function .onInit
-  !insertmacro REQUIRE_ADMIN
+  ; Qt 5 and this program need Windows 7 with Service Pack 1 at least.
+  StrCpy $0 new
+  ${IfNot} ${AtLeastWin7}
+    StrCpy $0 old
+  ${ElseIf} ${IsWin7}
+  ${AndIfNot} ${AtLeastServicePack} 1
+    StrCpy $0 old
+  ${EndIf}
+  ${If} $0 == old
+    MessageBox MB_ICONSTOP|MB_OK "Тренажёр работает в Windows 7 с пакетом обновления 1 (SP1) и в более новых версиях Windows. На этом компьютере Windows старее, поэтому установить тренажёр нельзя." /SD IDOK
+    SetErrorLevel 1150 ; ERROR_OLD_WIN_VERSION
+    Quit
+  ${EndIf}
+  SetRegView 32
+  StrCpy $FolderGiven 0
+  ${If} $INSTDIR != ""
+    StrCpy $FolderGiven 1
+  ${EndIf}
+  UserInfo::GetAccountType
+  Pop $0
+  ${GetParameters} $1
+  ClearErrors
+  ${GetOptions} $1 "/ALLUSERS" $2
+  ${IfNot} ${Errors}
+    ${If} $0 != "Admin"
+      !insertmacro REFUSE_ALL_USERS
+    ${EndIf}
+    !insertmacro SET_MODE all
+  ${Else}
+    ClearErrors
+    ${GetOptions} $1 "/CURRENTUSER" $2
+    ${IfNot} ${Errors}
+    ${OrIf} $0 != "Admin"
+      !insertmacro SET_MODE me
+    ${Else}
+      !insertmacro SET_MODE all
+    ${EndIf}
+  ${EndIf}
+  Call DefaultFolder
 FunctionEnd
 
+Function ModePage
+  !insertmacro MUI_HEADER_TEXT "Для кого установить тренажёр" "Выберите, кто сможет запускать тренажёр на этом компьютере."
+  nsDialogs::Create 1018
+  Pop $0
+  ${NSD_CreateRadioButton} 0 10u 100% 12u "для всех пользователей"
+  Pop $AllUsersButton
+  ${NSD_CreateLabel} 12u 24u -12u 20u "В папку «Program Files», в меню «Пуск» каждого пользователя. Нужны права администратора."
+  Pop $0
+  ${NSD_CreateRadioButton} 0 52u 100% 12u "только для меня"
+  Pop $CurrentUserButton
+  ${NSD_CreateLabel} 12u 66u -12u 20u "В вашу собственную папку программ, в ваше меню «Пуск». Права администратора не нужны."
+  Pop $0
+  UserInfo::GetAccountType
+  Pop $0
+  ${If} $0 != "Admin"
+    EnableWindow $AllUsersButton 0
+  ${EndIf}
+  ${If} $Mode == all
+    ${NSD_Check} $AllUsersButton
+  ${Else}
+    ${NSD_Check} $CurrentUserButton
+  ${EndIf}
+  nsDialogs::Show
+FunctionEnd
+
+Function ModePageLeave
+  ${NSD_GetState} $AllUsersButton $0
+  ${If} $0 == ${BST_CHECKED}
+    !insertmacro SET_MODE all
+  ${Else}
+    !insertmacro SET_MODE me
+  ${EndIf}
+  Call DefaultFolder
+FunctionEnd
+
+; The uninstaller serves the mode its entry is in: the user's own, or else the machine's.
 Function un.onInit
-  !insertmacro REQUIRE_ADMIN
+  SetRegView 32
+  ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $0 == $INSTDIR
+    !insertmacro SET_MODE me
+  ${Else}
+    UserInfo::GetAccountType
+    Pop $0
+    ${If} $0 != "Admin"
+      !insertmacro REFUSE_ALL_USERS
+    ${EndIf}
+    !insertmacro SET_MODE all
+  ${EndIf}
+FunctionEnd
+
+; Whether the entry of an earlier version, in the 32-bit registry or (the earlier 64-bit build's)
+; the 64-bit one, names the install folder.
+Function EarlierHere
+  ReadRegStr $0 SHCTX "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $0 != $INSTDIR
+  ${AndIf} ${RunningX64}
+    SetRegView 64
+    ReadRegStr $0 SHCTX "${UNINSTALL_KEY}" "InstallLocation"
+    SetRegView 32
+  ${EndIf}
 FunctionEnd
 
 Section
+  ; An earlier version in this folder goes first, by its own uninstaller, so that nothing of it
+  ; stays behind; not while it runs, or its files would go at the next restart, the new ones too.
+  Call EarlierHere
+  ${If} $0 == $INSTDIR
+  ${AndIf} ${FileExists} "$INSTDIR\uninstall.exe"
+    ${Do}
+      ClearErrors
+      FileOpen $1 "$INSTDIR\umnozhenie.exe" a
+      ${IfNot} ${Errors}
+        FileClose $1
+        ${Break}
+      ${ElseIfNot} ${FileExists} "$INSTDIR\umnozhenie.exe"
+        ${Break}
+      ${EndIf}
+      MessageBox MB_ICONEXCLAMATION|MB_RETRYCANCEL "Тренажёр сейчас запущен. Закройте его и нажмите «Повтор»." /SD IDCANCEL IDRETRY retry
+      SetErrorLevel 5 ; ERROR_ACCESS_DENIED
+      Quit
+      retry:
+    ${Loop}
+    ExecWait '"$INSTDIR\uninstall.exe" /S _?=$INSTDIR' $1
+    Delete "$INSTDIR\uninstall.exe"
+  ${EndIf}
+
   ClearErrors
   !insertmacro UMN_INSTALL_FILES
   WriteUninstaller "$INSTDIR\uninstall.exe"
@@ -114,16 +283,16 @@ Section
   SetOutPath "$INSTDIR"
   CreateShortcut "${SHORTCUT}" "$INSTDIR\umnozhenie.exe" "" "$INSTDIR\umnozhenie.exe" 0
 
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\umnozhenie.exe,0"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" ${UMN_INSTALLED_KB}
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\umnozhenie.exe,0"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoRepair" 1
+  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "EstimatedSize" ${UMN_INSTALLED_KB}
 
   ; A file that could not be written is asked about, or in a silent install skipped: the silent
   ; install then says so in its exit status, for whoever deploys it.
@@ -147,9 +316,9 @@ Section "Uninstall"
   ${EndIf}
 
   ; The shortcut and the entry belong to the copy installed last; an older copy elsewhere leaves them.
-  ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ReadRegStr $0 SHCTX "${UNINSTALL_KEY}" "InstallLocation"
   ${If} $0 == $INSTDIR
     Delete "${SHORTCUT}"
-    DeleteRegKey HKLM "${UNINSTALL_KEY}"
+    DeleteRegKey SHCTX "${UNINSTALL_KEY}"
   ${EndIf}
 SectionEnd
