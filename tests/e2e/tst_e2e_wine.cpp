@@ -25,6 +25,7 @@
 
 #include "DecimalProduct.h"
 #include "XSession.h"
+#include "assets/Assets.h"
 #include "exercise/DisplayFields.h"
 
 using e2e::kPatience;
@@ -198,6 +199,7 @@ private slots:
 
     void opensAtItsPlaceWithoutBorder();
     void cornersAreCutOff();
+    void showsTheCardBehindItsControls();
     void keypadTypesIntoTheAnswer();
     void wrongAnswerIsRed();
     void rightAnswerIsGreen();
@@ -490,6 +492,39 @@ void E2eWine::cornersAreCutOff() {
                      qPrintable(where + QStringLiteral("the click inside the corner went through")));
         }
     }
+}
+
+// Wherever no opaque control or text stands, the window shows the embedded card's own pixels, as
+// decoded here: the card is drawn 1:1 from the window's corner under everything.
+void E2eWine::showsTheCardBehindItsControls() {
+    StartProgram();
+    if (QTest::currentTestFailed()) return;
+    const QImage card = QImage(QString::fromLatin1(assets::kCard.data(), qsizetype(assets::kCard.size())))
+                            .convertToFormat(QImage::Format_RGB32);
+    const QImage screen = Grab(QRect(QPoint(0, 0), geometry_.size())).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(screen.size(), card.size());
+    // The controls and the lines of text, and the cut-off corners.
+    const QList<QRect> covered{
+        {6, 25, 378, 27},   {200, 56, 180, 25},  {16, 95, 377, 82},   {18, 352, 152, 30},
+        {16, 192, 113, 33}, {264, 192, 113, 33}, {264, 512, 113, 33}, {16, 392, 210, 153},
+        {0, 0, 13, 13},     {380, 0, 13, 13},    {0, 599, 13, 13},    {380, 599, 13, 13},
+    };
+    int compared = 0;
+    int differing = 0;
+    QPoint first;
+    for (int y = 0; y < card.height(); ++y) {
+        for (int x = 0; x < card.width(); ++x) {
+            if (std::any_of(covered.begin(), covered.end(), [&](const QRect& r) { return r.contains(x, y); }))
+                continue;
+            ++compared;
+            if (screen.pixel(x, y) != card.pixel(x, y) && differing++ == 0) first = QPoint(x, y);
+        }
+    }
+    QVERIFY2(differing == 0, qPrintable(QStringLiteral("%1 of %2 pixels differ from the card, first at %3,%4")
+                                            .arg(differing)
+                                            .arg(compared)
+                                            .arg(first.x())
+                                            .arg(first.y())));
 }
 
 std::optional<Problem> E2eWine::StartAndReadProblem(std::vector<Glyph>& glyphs, std::string& line) {
