@@ -1,9 +1,10 @@
 #include "forms/Font.h"
 
-#include <QFontDatabase>
 #include <QStringList>
 #include <array>
 #include <utility>
+
+#include "forms/QtVersion.h"
 
 namespace forms {
 namespace {
@@ -21,10 +22,10 @@ constexpr std::array<std::pair<std::string_view, const char*>, 5> kFreeFamilies{
 // Chosen here rather than through QFont::insertSubstitution: Qt asks fontconfig for fallbacks of
 // every missing family before it looks at substitutions, a fifth of the start-up's instructions.
 QString Family(std::string_view name) {
-    const QString asked = QString::fromUtf8(name.data(), qsizetype(name.size()));
+    const QString asked = QString::fromUtf8(name.data(), int(name.size()));
     for (const auto& [windows, free] : kFreeFamilies) {
         if (name != windows) continue;
-        static const QStringList installed = QFontDatabase::families();
+        static const QStringList installed = qt::FontFamilies();
         if (installed.contains(asked, Qt::CaseInsensitive)) return asked;
         return QString::fromLatin1(free);
     }

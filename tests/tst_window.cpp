@@ -35,7 +35,7 @@ forms::TSpeedButton* Button(const TForm1& form, const QString& name) {
     return button;
 }
 
-QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
+QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), int(utf8.size())); }
 
 // The help panel's full place on the form, once opened.
 const QRect kPanel(35, 216, 343, 384);

@@ -2,16 +2,14 @@
 # runtime (Windows has no run path), and Qt's plugins by the folder they go in. The installed
 # folder (cmake --install, which scripts/windows stages from) and the test programs in the build
 # tree both take them from here.
-if(TARGET Qt6::Core)
-    set(UMN_QT Qt6)
-else()
-    set(UMN_QT Qt5)
-endif()
-get_target_property(qtCoreDll ${UMN_QT}::Core IMPORTED_LOCATION_RELEASE)
+get_target_property(qtCoreDll Qt${UMN_QT}::Core IMPORTED_LOCATION_RELEASE)
 get_filename_component(UMN_QT_BIN ${qtCoreDll} DIRECTORY)
 get_filename_component(UMN_QT_PREFIX ${UMN_QT_BIN} DIRECTORY)
 
-set(UMN_WINDOWS_DLLS ${UMN_QT_BIN}/${UMN_QT}Core.dll ${UMN_QT_BIN}/${UMN_QT}Gui.dll ${UMN_QT_BIN}/${UMN_QT}Widgets.dll)
+set(UMN_WINDOWS_DLLS)
+foreach(module Core Gui Widgets)
+    list(APPEND UMN_WINDOWS_DLLS ${UMN_QT_BIN}/Qt${UMN_QT}${module}.dll)
+endforeach()
 # GCC unwinds with SEH tables on 64-bit Windows, with DWARF ones on 32-bit.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     set(libgcc libgcc_s_seh-1.dll)

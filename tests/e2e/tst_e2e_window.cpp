@@ -38,7 +38,7 @@ const QRgb kSentinelColour = qRgb(255, 0, 255);
 constexpr QSize kLargeScreen{2560, 1600};
 
 QImage StoredCard() {
-    return QImage(QString::fromLatin1(assets::kCard.data(), qsizetype(assets::kCard.size())))
+    return QImage(QString::fromLatin1(assets::kCard.data(), int(assets::kCard.size())))
         .convertToFormat(QImage::Format_RGB32);
 }
 
