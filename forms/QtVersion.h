@@ -6,8 +6,7 @@
 // the one CMake builds against.
 namespace forms::qt {
 
-// Before the application object: Qt 5 is set to scale by the screen's device pixel ratio as
-// Qt 6 does, unrounded.
+// Before the application object: Qt 5 is set to scale windows as near as it can to Qt 6, unrounded.
 void PrepareApplication();
 
 // The font families the system has.
