@@ -429,8 +429,6 @@ void E2eWindow::showsTheCardBehindItsControls() {
 // made for it, and at 1x again the stored card. At 2x it then shows what it shows when it starts
 // at 2x, but for the problem drawn.
 void E2eWindow::followsANewScaleOfItsScreen() {
-    if (QT_VERSION_MAJOR == 5)
-        QSKIP("on X11 the Qt 5 build does not scale by the desktop's DPI (forms/Qt5.cpp)");
     UseOwnScreen(kLargeScreen);
     if (QTest::currentTestFailed()) return;
     x_->PublishXftDpi(96);
