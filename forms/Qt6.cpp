@@ -6,6 +6,7 @@ namespace forms::qt {
 
 // High-DPI scaling and its pass-through rounding are Qt 6's defaults.
 void PrepareApplication() {}
+void ScaleByPlatformDpi() {}
 
 QStringList FontFamilies() { return QFontDatabase::families(); }
 
