@@ -1,9 +1,11 @@
 // The Windows build under Wine on a private X server, driven like a pupil's mouse and keyboard
 // would drive it and watched only through what the server shows. Wine makes the window an X window
 // of its own, its region an X SHAPE, the server's clicks and keys Windows messages.
-// Usage: tst_e2e_wine PATH/TO/umnozhenie.exe [--screenshot FILE.png] [QtTest arguments], in the
-// environment windows/wine-env prints for a prefix made by windows/wine-prefix. --screenshot also
-// writes the window as it shows a right answer checked.
+// Usage: tst_e2e_wine PATH/TO/umnozhenie.exe [--screenshot FILE.png] [--scale FACTOR] [QtTest
+// arguments], in the environment windows/wine-env prints for a prefix made by windows/wine-prefix.
+// --screenshot also writes the window as it shows a right answer checked. --scale is the prefix's
+// DPI over 96 (windows/wine-prefix FOLDER VERSION DPI): the window's place, size and card are
+// checked at that scale; the tests that read the text are for 1 only.
 #include <X11/keysym.h>
 
 #include <QCoreApplication>
@@ -14,6 +16,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtMath>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +29,7 @@
 #include "DecimalProduct.h"
 #include "XSession.h"
 #include "assets/Assets.h"
+#include "assets/CardPainter.h"
 #include "exercise/DisplayFields.h"
 
 using e2e::kPatience;
@@ -189,8 +193,11 @@ class E2eWine : public QObject {
     Q_OBJECT
 
 public:
-    E2eWine(QString wine, QString program, QString screenshot)
-        : wine_(std::move(wine)), program_(std::move(program)), screenshot_(std::move(screenshot)) {}
+    E2eWine(QString wine, QString program, QString screenshot, qreal scale)
+        : wine_(std::move(wine)),
+          program_(std::move(program)),
+          screenshot_(std::move(screenshot)),
+          scale_(scale) {}
 
 private slots:
     void initTestCase();
@@ -212,8 +219,12 @@ private:
     // the test otherwise.
     void StartProgram();
     std::vector<e2e::XWindow> ProgramWindows() const;
-    QPoint OnScreen(QPoint inWindow) const { return geometry_.topLeft() + inWindow; }
-    QRect OnScreen(const QRect& inWindow) const { return inWindow.translated(geometry_.topLeft()); }
+    QPoint OnScreen(QPoint inWindow) const {
+        return geometry_.topLeft() + (QPointF(inWindow) * scale_).toPoint();
+    }
+    QRect OnScreen(const QRect& inWindow) const {
+        return {OnScreen(inWindow.topLeft()), (QSizeF(inWindow.size()) * scale_).toSize()};
+    }
     QImage Grab(const QRect& inWindow) const { return x_->Grab(OnScreen(inWindow)); }
     QImage Line() const { return Grab(kLine); }
     // The screen's pixels there once they satisfy the condition and a second grab finds them
@@ -239,6 +250,7 @@ private:
     const QString wine_;
     const QString program_;
     const QString screenshot_;
+    const qreal scale_;
     std::unique_ptr<e2e::XSession> x_;
     e2e::XWindow sentinel_ = 0;
     QProcess process_;
@@ -248,7 +260,8 @@ private:
 
 void E2eWine::initTestCase() {
     try {
-        x_ = std::make_unique<e2e::XSession>();
+        // Room for the window at 2x (786x1224 at 240,80) too.
+        x_ = std::make_unique<e2e::XSession>(scale_ == 1 ? QSize(1024, 768) : QSize(2560, 1600));
     } catch (const std::exception& fault) {
         QFAIL(fault.what());
     }
@@ -451,7 +464,11 @@ bool E2eWine::FocusWindow() {
 void E2eWine::opensAtItsPlaceWithoutBorder() {
     StartProgram();
     if (QTest::currentTestFailed()) return;
-    QCOMPARE(geometry_, kExpectedGeometry);
+    // Qt places the window at the scaled point and rounds its size up to whole pixels.
+    const QRect expected(
+        QPoint(qRound(kExpectedGeometry.x() * scale_), qRound(kExpectedGeometry.y() * scale_)),
+        QSize(qCeil(kExpectedGeometry.width() * scale_), qCeil(kExpectedGeometry.height() * scale_)));
+    QCOMPARE(geometry_, expected);
     // What counts without a window manager is that the window asks for no border: decorations
     // flag set, no decorations.
     const auto hints = x_->Property32(window_, "_MOTIF_WM_HINTS");
@@ -461,7 +478,7 @@ void E2eWine::opensAtItsPlaceWithoutBorder() {
 }
 
 // In each corner the screen pixel one in from the corner is neither drawn nor clickable, and one 6
-// pixels in is both.
+// pixels in (at the scale) is both.
 void E2eWine::cornersAreCutOff() {
     StartProgram();
     if (QTest::currentTestFailed()) return;
@@ -470,12 +487,13 @@ void E2eWine::cornersAreCutOff() {
             const QString where =
                 QStringLiteral("%1 %2: ").arg(bottom ? QStringLiteral("bottom") : QStringLiteral("top"),
                                               right ? QStringLiteral("right") : QStringLiteral("left"));
+            // In the screen's pixels: the cut grows with the scale.
             const auto mirrored = [&](int x, int y) {
-                return OnScreen(
-                    QPoint(right ? geometry_.width() - 1 - x : x, bottom ? geometry_.height() - 1 - y : y));
+                return geometry_.topLeft() +
+                       QPoint(right ? geometry_.width() - 1 - x : x, bottom ? geometry_.height() - 1 - y : y);
             };
             const QPoint corner = mirrored(1, 1);
-            const QPoint inside = mirrored(6, 6);
+            const QPoint inside = mirrored(qRound(6 * scale_), qRound(6 * scale_));
             QVERIFY2(x_->Grab(QRect(corner, QSize(1, 1))).pixel(0, 0) == kSentinelColour,
                      qPrintable(where + QStringLiteral("the window covers its cut-off corner")));
             QVERIFY2(x_->Grab(QRect(inside, QSize(1, 1))).pixel(0, 0) != kSentinelColour,
@@ -494,17 +512,21 @@ void E2eWine::cornersAreCutOff() {
     }
 }
 
-// Wherever no opaque control or text stands, the window shows the embedded card's own pixels, as
-// decoded here: the card is drawn 1:1 from the window's corner under everything.
+// Wherever no opaque control or text stands, the window shows the card: at 1x the embedded
+// picture's own pixels, as decoded here, drawn 1:1 from the window's corner under everything; at
+// another scale the card painted for the screen's pixels, sharp, not the picture enlarged.
 void E2eWine::showsTheCardBehindItsControls() {
     StartProgram();
     if (QTest::currentTestFailed()) return;
-    const QImage card = QImage(QString::fromLatin1(assets::kCard.data(), qsizetype(assets::kCard.size())))
-                            .convertToFormat(QImage::Format_RGB32);
-    const QImage screen = Grab(QRect(QPoint(0, 0), geometry_.size())).convertToFormat(QImage::Format_RGB32);
+    const QImage card =
+        (scale_ == 1 ? QImage(QString::fromLatin1(assets::kCard.data(), qsizetype(assets::kCard.size())))
+                     : assets::PaintCard(scale_))
+            .convertToFormat(QImage::Format_RGB32);
+    const QImage screen = x_->Grab(geometry_).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(screen.size(), card.size());
-    // The controls and the lines of text, and the cut-off corners.
-    const QList<QRect> covered{
+    // The controls and the lines of text, and the cut-off corners, in the window's own units; at a
+    // fraction of a scale a control's edge also tints the screen pixel it half covers.
+    const QList<QRectF> covered{
         {6, 25, 378, 27},   {200, 56, 180, 25},  {16, 95, 377, 82},   {18, 352, 152, 30},
         {16, 192, 113, 33}, {264, 192, 113, 33}, {264, 512, 113, 33}, {16, 392, 210, 153},
         {0, 0, 13, 13},     {380, 0, 13, 13},    {0, 599, 13, 13},    {380, 599, 13, 13},
@@ -514,7 +536,9 @@ void E2eWine::showsTheCardBehindItsControls() {
     QPoint first;
     for (int y = 0; y < card.height(); ++y) {
         for (int x = 0; x < card.width(); ++x) {
-            if (std::any_of(covered.begin(), covered.end(), [&](const QRect& r) { return r.contains(x, y); }))
+            const QRectF inWindow(x / scale_, y / scale_, 1 / scale_, 1 / scale_);
+            if (std::any_of(covered.begin(), covered.end(),
+                            [&](const QRectF& r) { return r.intersects(inWindow); }))
                 continue;
             ++compared;
             if (screen.pixel(x, y) != card.pixel(x, y) && differing++ == 0) first = QPoint(x, y);
@@ -689,9 +713,11 @@ int main(int argc, char** argv) {
     const char* wine = std::getenv("UMN_WINE");
     const bool prefixed = std::getenv("WINEPREFIX") != nullptr;
     if (argc < 2 || argv[1][0] == '-' || wine == nullptr || *wine == '\0' || !prefixed) {
-        std::fprintf(stderr,
-                     "usage: tst_e2e_wine PATH/TO/umnozhenie.exe [--screenshot FILE.png] [QtTest arguments], "
-                     "with UMN_WINE and WINEPREFIX set (eval \"$(windows/wine-env FOLDER)\")\n");
+        std::fprintf(
+            stderr,
+            "usage: tst_e2e_wine PATH/TO/umnozhenie.exe [--screenshot FILE.png] [--scale FACTOR] [QtTest "
+            "arguments], "
+            "with UMN_WINE and WINEPREFIX set (eval \"$(windows/wine-env FOLDER)\")\n");
         return 2;
     }
     const QString program = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
@@ -707,19 +733,33 @@ int main(int argc, char** argv) {
     std::copy(argv + 2, argv + argc + 1, argv + 1);
     --argc;
     QString screenshot;
-    for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) != "--screenshot") continue;
+    qreal scale = 1;
+    for (int i = 1; i < argc;) {
+        const std::string_view option(argv[i]);
+        if (option != "--screenshot" && option != "--scale") {
+            ++i;
+            continue;
+        }
         if (i + 1 >= argc) {
-            std::fprintf(stderr, "tst_e2e_wine: --screenshot needs a file name\n");
+            std::fprintf(stderr, "tst_e2e_wine: %s needs a value\n", argv[i]);
             return 2;
         }
-        screenshot = QFileInfo(QString::fromLocal8Bit(argv[i + 1])).absoluteFilePath();
+        if (option == "--screenshot") {
+            screenshot = QFileInfo(QString::fromLocal8Bit(argv[i + 1])).absoluteFilePath();
+        } else {
+            bool number = false;
+            scale = QString::fromLocal8Bit(argv[i + 1]).toDouble(&number);
+            if (!number || scale < 1 || scale > 4) {
+                std::fprintf(stderr, "tst_e2e_wine: --scale takes a factor from 1 to 4, not %s\n",
+                             argv[i + 1]);
+                return 2;
+            }
+        }
         std::copy(argv + i + 2, argv + argc + 1, argv + i);
         argc -= 2;
-        break;
     }
     QCoreApplication application(argc, argv);
-    E2eWine test(QString::fromLocal8Bit(wine), program, screenshot);
+    E2eWine test(QString::fromLocal8Bit(wine), program, screenshot, scale);
     return QTest::qExec(&test, argc, argv);
 }
 
