@@ -314,6 +314,7 @@ def says_word(word):
     return lambda line: bool(pattern.search(line))
 
 
+BUTTON = "кнопка"  # Orca's role name for a push button in Russian
 KEY_NAMES = {",": "comma", **{digit: digit for digit in "0123456789"}}
 
 
@@ -345,6 +346,11 @@ class Exercise:
                                  self.desktop.alive)
         self.steps.append((name, [KEY_NAMES[c] for c in answer], len(answer), self.speech.since(mark)))
 
+    def focus(self):
+        """The last button Orca read out."""
+        heard = [said for _, _, _, lines in self.steps for said in lines if BUTTON in said]
+        return heard[-1] if heard else ""
+
     def report(self, out=sys.stdout):
         for name, keys, characters, heard in self.steps:
             per = f", {len(keys) / characters:.2f} keystrokes per character" if characters else ""
@@ -360,7 +366,7 @@ def exercise(run, program):
     alive = desktop.alive
     line = speech.wait_for(mark, lambda said: PROBLEM.search(said) is not None, "the problem read out", alive)
     problem = PROBLEM.search(line).group(0)
-    speech.wait_for(mark, lambda said: says_word("7")(said) and "кнопка" in said, "the focus on \"7\"", alive)
+    speech.wait_for(mark, lambda said: says_word("7")(said) and BUTTON in said, "the focus on \"7\"", alive)
     run.steps.append(("start", [], 0, speech.since(mark)))
 
     right = product_text(problem)
@@ -368,14 +374,12 @@ def exercise(run, program):
     run.step("Enter", ["Return"], says_word("верно"), "\"верно\" after Enter")
 
     # From wherever the focus is, up to the row of "Проверка" and "Далее", then along it.
-    moves = []
     for _ in range(12):
-        if run.steps[-1][3] and any(says_word("Далее")(said) and "кнопка" in said for said in run.steps[-1][3][-1:]):
+        focus = run.focus()
+        if says_word("Далее")(focus):
             break
-        on_row = any(says_word("Проверка")(said) or says_word("Далее")(said) for said in run.steps[-1][3])
-        key = "Right" if moves and on_row else "Up"
-        run.step(f"arrow {key}", [key], lambda said: "кнопка" in said, f"the focus read out after {key}")
-        moves.append(key)
+        key = "Right" if says_word("Проверка")(focus) else "Up"
+        run.step(f"arrow {key}", [key], lambda said: BUTTON in said, f"the focus read out after {key}")
     else:
         fail("the arrows did not bring the focus to \"Далее\"")
     verdicts = [said for _, _, _, heard in run.steps[2:] for said in heard if says_word("верно")(said)]
