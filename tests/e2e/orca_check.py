@@ -208,11 +208,13 @@ class Desktop:
         self.start_bus()
         self.start_speech()
         self.orca = self.start(["orca", f"--debug-file={self.speech.path}"], "orca.log")
-        try:
-            self.speech.wait_for(0, lambda line: True, "Orca's first words", self.alive)
-        except SystemExit:
-            print(f"orca_check: Orca's output ends: {self.last_line('orca.log')}", file=sys.stderr)
-            raise
+        end = time.monotonic() + patience
+        while not self.speech.since(0):
+            if not self.alive():
+                fail(f"Orca cannot start: it exited with status {self.orca.returncode}: {self.last_line('orca.log')}")
+            if time.monotonic() > end:
+                fail(f"Orca cannot start: it said nothing in {patience:g} s: {self.last_line('orca.log')}")
+            time.sleep(0.05)
 
     def start_window_manager(self):
         ready = os.path.join(self.work, "wm-ready")
@@ -359,6 +361,16 @@ class Exercise:
                 print(f"    Orca: {line}", file=out)
 
 
+def close(desktop, trainer):
+    desktop.key("Escape")
+    try:
+        status = trainer.wait(timeout=patience)
+    except subprocess.TimeoutExpired:
+        fail("Esc did not close the program")
+    if status != 0:
+        fail(f"the program ended with status {status}: {desktop.last_line('program.log')}")
+
+
 def exercise(run, program):
     desktop, speech = run.desktop, run.speech
     mark = speech.mark()
@@ -394,13 +406,7 @@ def exercise(run, program):
     run.type_answer(problem, wrong, f"a wrong answer {wrong} (right: {right})")
     run.step("Enter", ["Return"], says_word("ошибка"), "\"ошибка\" after Enter")
 
-    desktop.key("Escape")
-    try:
-        status = trainer.wait(timeout=patience)
-    except subprocess.TimeoutExpired:
-        fail("Esc did not close the program")
-    if status != 0:
-        fail(f"the program ended with status {status}: {desktop.last_line('program.log')}")
+    close(desktop, trainer)
     run.steps.append(("Esc", ["Escape"], 0, []))
 
 
@@ -479,11 +485,7 @@ def clicks(run, program):
     print(f"flat-review clicks on \"7\": {typed} of {CLICKS} typed exactly one character")
     if faults:
         fail("; ".join(faults))
-    desktop.key("Escape")
-    try:
-        trainer.wait(timeout=patience)
-    except subprocess.TimeoutExpired:
-        fail("Esc did not close the program")
+    close(desktop, trainer)
 
 
 def main():
