@@ -9,6 +9,7 @@
 #include "forms/GroupBox.h"
 #include "forms/Label.h"
 #include "forms/Shape.h"
+#include "forms/SpeedButton.h"
 
 namespace forms {
 namespace {
@@ -20,29 +21,6 @@ bool Reads(const QWidget& control) {
     if (const auto* label = qobject_cast<const TLabel*>(&control)) return label->Reading() != TReading::Skip;
     if (const auto* picture = qobject_cast<const QLabel*>(&control)) return picture->pixmap().isNull();
     return true;
-}
-
-// The controls of a form or panel as assistive technology reads them, in reading order.
-QList<QWidget*> ReadingOrder(const QWidget& container) {
-    QList<QWidget*> read;
-    for (QObject* child : container.children()) {
-        auto* control = qobject_cast<QWidget*>(child);
-        if (control != nullptr && Reads(*control)) read << control;
-    }
-    std::stable_sort(read.begin(), read.end(),
-                     [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
-    // A row is what overlaps vertically; each row reads from left to right.
-    for (qsizetype start = 0; start < read.size();) {
-        int bottom = read[start]->geometry().bottom();
-        qsizetype end = start + 1;
-        for (; end < read.size() && read[end]->y() <= bottom; ++end) {
-            bottom = std::max(bottom, read[end]->geometry().bottom());
-        }
-        std::stable_sort(read.begin() + start, read.begin() + end,
-                         [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
-        start = end;
-    }
-    return read;
 }
 
 // A form or a panel: its children are the controls it reads, in reading order, not every child
@@ -100,17 +78,67 @@ private:
     const TLabel& Label() const { return *static_cast<const TLabel*>(widget()); }
 };
 
+// A speed button as Qt's own button reads, but pressed through the button's Press(), which knows a
+// press that repeats a pointer click.
+class ButtonAccessible : public QAccessibleWidget {
+public:
+    explicit ButtonAccessible(TSpeedButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && Button().accessibleName().isEmpty()) return Button().text();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.pressed = Button().isDown();
+        return state;
+    }
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action != pressAction()) return QAccessibleWidget::doAction(action);
+        if (Button().isEnabled()) Button().Press();
+    }
+
+private:
+    TSpeedButton& Button() const { return *static_cast<TSpeedButton*>(widget()); }
+};
+
 QAccessibleInterface* MakeAccessible(const QString&, QObject* object) {
     if (auto* form = qobject_cast<TForm*>(object)) return new ContainerAccessible(form, QAccessible::Window);
     if (auto* box = qobject_cast<TGroupBox*>(object); box != nullptr && qobject_cast<TForm*>(box->window())) {
         return new ContainerAccessible(box, QAccessible::Grouping);
     }
     if (auto* label = qobject_cast<TLabel*>(object)) return new LabelAccessible(label);
+    if (auto* button = qobject_cast<TSpeedButton*>(object)) return new ButtonAccessible(button);
     return nullptr;
 }
 
 }  // namespace
 
 void InstallAccessibility() { QAccessible::installFactory(MakeAccessible); }
+
+QList<QWidget*> ReadingOrder(const QWidget& container) {
+    QList<QWidget*> read;
+    for (QObject* child : container.children()) {
+        auto* control = qobject_cast<QWidget*>(child);
+        if (control != nullptr && Reads(*control)) read << control;
+    }
+    std::stable_sort(read.begin(), read.end(),
+                     [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+    // A row is what overlaps vertically; each row reads from left to right.
+    for (qsizetype start = 0; start < read.size();) {
+        int bottom = read[start]->geometry().bottom();
+        qsizetype end = start + 1;
+        for (; end < read.size() && read[end]->y() <= bottom; ++end) {
+            bottom = std::max(bottom, read[end]->geometry().bottom());
+        }
+        std::stable_sort(read.begin() + start, read.begin() + end,
+                         [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+        start = end;
+    }
+    return read;
+}
 
 }  // namespace forms

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QList>
+
+class QWidget;
+
 namespace forms {
 
 // How a label reads to assistive technology.
@@ -15,5 +19,8 @@ enum class TReading {
 // without decoration (pictures, shapes, collapsed panels, labels that skip); a panel the same way.
 // Qt only asks for them once an assistive technology is active.
 void InstallAccessibility();
+
+// The controls of a form or panel that assistive technology reads, in reading order.
+QList<QWidget*> ReadingOrder(const QWidget& container);
 
 }  // namespace forms

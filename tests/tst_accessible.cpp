@@ -3,6 +3,7 @@
 // platform has no accessibility bridge, so the events are left to the end-to-end test over AT-SPI.
 #include <QAccessible>
 #include <QApplication>
+#include <QStyleHints>
 #include <QTest>
 
 #include "ScriptedRandom.h"
@@ -71,6 +72,24 @@ class TestAccessible : public QObject {
     std::unique_ptr<TForm1> form_;
     QAccessibleInterface* window_ = nullptr;
 
+    forms::TSpeedButton* Button(const QString& name) const {
+        for (auto* button : form_->findChildren<forms::TSpeedButton*>()) {
+            if (button->text() == name) return button;
+        }
+        qFatal("no button %s", qPrintable(name));
+    }
+    static QString Focused() {
+        auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        return button != nullptr ? button->text() : QStringLiteral("(no button)");
+    }
+    // As a screen reader's start finds it: the window active, then Qt's accessibility turned on.
+    bool StartActive() {
+        form_->activateWindow();
+        if (!QTest::qWaitForWindowActive(form_.get())) return false;
+        QAccessible::setActive(true);
+        return QTest::qWaitFor([] { return Focused() == "7"; });
+    }
+
     void Press(const QString& name) {
         QAccessibleInterface* button = ChildNamed(window_, name);
         QVERIFY2(button != nullptr, qPrintable(name));
@@ -93,6 +112,17 @@ private slots:
     void pressClicksOnce_data();
     void pressClicksOnce();
     void openedPanelReadsWithItsText();
+
+    void keyboardOnlyWhileActive();
+    void focusIsVisible();
+    void tabGoesThroughTheButtonsInReadingOrder_data();
+    void tabGoesThroughTheButtonsInReadingOrder();
+    void arrowsMoveToTheNearestButton_data();
+    void arrowsMoveToTheNearestButton();
+    void keysPressTheirButtons_data();
+    void keysPressTheirButtons();
+    void pressAfterAPointerClickIsThatClick_data();
+    void pressAfterAPointerClickIsThatClick();
 };
 
 void TestAccessible::init() {
@@ -104,7 +134,11 @@ void TestAccessible::init() {
     QVERIFY(window_ != nullptr);
 }
 
-void TestAccessible::cleanup() { form_.reset(); }
+void TestAccessible::cleanup() {
+    QAccessible::setActive(false);
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(-1);
+    form_.reset();
+}
 
 void TestAccessible::windowIsNamedByItsHeading() {
     QCOMPARE(window_->role(), QAccessible::Window);
@@ -206,6 +240,198 @@ void TestAccessible::openedPanelReadsWithItsText() {
                               "Исправить ответ можно  с помощью кнопки \"<<\".\n"
                               "Ссылка \"ЖЮ\" отправляет нас на сайт \"Мелисота\"."}));
     QCOMPARE(inside[1], (Node{"label", "закрыть"}));
+}
+
+// No control takes the focus and no key but Esc does anything, until assistive technology is
+// active; then all fifteen buttons take it, the first being "7"; and again none once it is not.
+void TestAccessible::keyboardOnlyWhileActive() {
+    const QList<forms::TSpeedButton*> buttons = form_->findChildren<forms::TSpeedButton*>();
+    QCOMPARE(buttons.size(), 15);
+    const auto focusPolicies = [&] {
+        QSet<int> policies;
+        for (auto* button : buttons) policies << button->focusPolicy();
+        return policies;
+    };
+    QCOMPARE(focusPolicies(), QSet<int>{Qt::NoFocus});
+
+    QVERIFY(StartActive());
+    QCOMPARE(focusPolicies(), QSet<int>{Qt::TabFocus});
+    QCOMPARE(ChildNamed(window_, "7")->actionInterface()->actionNames().value(0),
+             QAccessibleActionInterface::pressAction());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(Focused(), QStringLiteral("8"));
+
+    QAccessible::setActive(false);
+    QCOMPARE(focusPolicies(), QSet<int>{Qt::NoFocus});
+    QCOMPARE(QApplication::focusWidget(), form_.get());
+    for (const auto key : {Qt::Key_5, Qt::Key_Tab, Qt::Key_Right, Qt::Key_Space, Qt::Key_Return}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+    }
+    QCOMPARE(Focused(), QStringLiteral("(no button)"));
+    QCOMPARE(form_->L_otv->Caption(), QString());
+    QCOMPARE(form_->L_ver->Caption(), QString());
+
+    // Back on: the form is active already, and the focus goes to the first button at once.
+    QAccessible::setActive(true);
+    QCOMPARE(Focused(), QStringLiteral("7"));
+}
+
+void TestAccessible::focusIsVisible() {
+    QVERIFY(StartActive());
+    forms::TSpeedButton* seven = Button("7");
+    const QImage focused = seven->grab().toImage();
+    QTest::keyClick(seven, Qt::Key_Tab);
+    QCOMPARE(Focused(), QStringLiteral("8"));
+    QVERIFY(seven->grab().toImage() != focused);
+}
+
+void TestAccessible::tabGoesThroughTheButtonsInReadingOrder_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QStringList>("visited");
+    const QStringList forward = QString("8 9 4 5 6 1 2 3 0 , BSpase Выход Проверка Далее 7 8").split(' ');
+    QStringList backward = QString("Далее Проверка Выход BSpase , 0 3 2 1 6 5 4 9 8 7 Далее").split(' ');
+    QTest::newRow("Tab, wrapping") << int(Qt::Key_Tab) << forward;
+    QTest::newRow("Shift+Tab, wrapping") << int(Qt::Key_Backtab) << backward;
+}
+
+void TestAccessible::tabGoesThroughTheButtonsInReadingOrder() {
+    QFETCH(int, key);
+    QFETCH(QStringList, visited);
+    QVERIFY(StartActive());
+    QStringList seen;
+    for (qsizetype i = 0; i < visited.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                        key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        seen << Focused();
+    }
+    QCOMPARE(seen, visited);
+}
+
+void TestAccessible::arrowsMoveToTheNearestButton_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("moves");  // where Left, Right, Up and Down lead; "-": nowhere
+    // The keypad's outline and the three commands around it.
+    const QList<QPair<QString, QString>> table{
+        {"Проверка", "- Далее - 7"},
+        {"Далее", "Проверка - - 9"},
+        {"7", "- 8 Проверка 4"},
+        {"8", "7 9 Проверка 5"},
+        {"9", "8 - Проверка 6"},
+        {"4", "- 5 7 1"},
+        {"6", "5 - 9 3"},
+        {"1", "- 2 4 0"},
+        {"3", "2 - 6 BSpase"},
+        {"0", "- , 1 -"},
+        {",", "0 BSpase 2 -"},
+        {"BSpase", ", Выход 3 -"},
+        {"Выход", "BSpase - 3 -"},
+    };
+    for (const auto& [from, moves] : table) QTest::addRow("from %s", qPrintable(from)) << from << moves;
+}
+
+void TestAccessible::arrowsMoveToTheNearestButton() {
+    QFETCH(QString, from);
+    QFETCH(QString, moves);
+    QVERIFY(StartActive());
+    const QStringList expected = moves.split(' ');
+    QStringList seen;
+    for (const auto key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down}) {
+        Button(from)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), key);
+        seen << (Focused() == from ? QStringLiteral("-") : Focused());
+    }
+    QCOMPARE(seen, expected);
+    QCOMPARE(form_->L_otv->Caption(), QString());
+}
+
+void TestAccessible::keysPressTheirButtons_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("autoRepeat");
+    QTest::addColumn<QString>("answer");  // typed first: "4"
+    QTest::addColumn<QString>("verdict");
+    const int none = Qt::NoModifier;
+    QTest::newRow("digit") << int(Qt::Key_7) << "7" << none << false << "47"
+                           << "";
+    QTest::newRow("keypad digit") << int(Qt::Key_3) << "3" << int(Qt::KeypadModifier) << false << "43"
+                                  << "";
+    QTest::newRow("comma") << int(Qt::Key_Comma) << "," << none << false << "4,"
+                           << "";
+    QTest::newRow("full stop") << int(Qt::Key_Period) << "." << none << false << "4,"
+                               << "";
+    QTest::newRow("keypad decimal, Russian layout")
+        << int(Qt::Key_Comma) << "," << int(Qt::KeypadModifier) << false << "4,"
+        << "";
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << "\b" << none << false << ""
+                               << "";
+    QTest::newRow("Enter") << int(Qt::Key_Return) << "\r" << none << false << "4"
+                           << "ошибка";
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << "\r" << int(Qt::KeypadModifier) << false << "4"
+                                  << "ошибка";
+    QTest::newRow("Space: the focused 7") << int(Qt::Key_Space) << " " << none << false << "47"
+                                          << "";
+    QTest::newRow("held digit: one press only") << int(Qt::Key_7) << "7" << none << true << "4"
+                                                << "";
+    QTest::newRow("Ctrl+digit") << int(Qt::Key_7) << "7" << int(Qt::ControlModifier) << false << "4"
+                                << "";
+    QTest::newRow("letter") << int(Qt::Key_Q) << "q" << none << false << "4"
+                            << "";
+    QTest::newRow("Cyrillic letter") << 0x416 << "ж" << none << false << "4"
+                                     << "";
+}
+
+void TestAccessible::keysPressTheirButtons() {
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(int, modifiers);
+    QFETCH(bool, autoRepeat);
+    QFETCH(QString, answer);
+    QFETCH(QString, verdict);
+    QVERIFY(StartActive());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_4);
+    QCOMPARE(form_->L_otv->Caption(), QStringLiteral("4"));
+    QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text, autoRepeat);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::KeyboardModifiers(modifiers), text, autoRepeat);
+    QApplication::sendEvent(QApplication::focusWidget(), &press);
+    QApplication::sendEvent(QApplication::focusWidget(), &release);
+    QCOMPARE(form_->L_otv->Caption(), answer);
+    QCOMPARE(form_->L_ver->Caption(), verdict);
+    QCOMPARE(Focused(), QStringLiteral("7"));
+    QVERIFY(form_->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!form_->isVisible());
+}
+
+void TestAccessible::pressAfterAPointerClickIsThatClick_data() {
+    QTest::addColumn<QStringList>("steps");  // "click N" with the pointer, "press N" by the Press action
+    QTest::addColumn<int>("interval");       // the desktop's double-click interval, ms
+    QTest::addColumn<QString>("answer");
+    const int long_ = 60'000;
+    QTest::newRow("click, press within the interval") << QStringList{"click 7", "press 7"} << long_ << "7";
+    QTest::newRow("click, press after the interval") << QStringList{"click 7", "press 7"} << 0 << "77";
+    QTest::newRow("two clicks") << QStringList{"click 7", "click 7"} << long_ << "77";
+    QTest::newRow("two clicks, press") << QStringList{"click 7", "click 7", "press 7"} << long_ << "77";
+    QTest::newRow("click, two presses") << QStringList{"click 7", "press 7", "press 7"} << long_ << "77";
+    QTest::newRow("press, click") << QStringList{"press 7", "click 7"} << long_ << "77";
+    QTest::newRow("click, press on another button") << QStringList{"click 8", "press 7"} << long_ << "87";
+}
+
+void TestAccessible::pressAfterAPointerClickIsThatClick() {
+    QFETCH(QStringList, steps);
+    QFETCH(int, interval);
+    QFETCH(QString, answer);
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(interval);
+    for (const QString& step : steps) {
+        const QString name = step.section(' ', 1);
+        if (step.startsWith("click")) {
+            QTest::mouseClick(Button(name), Qt::LeftButton);
+        } else {
+            Press(name);
+        }
+        if (QTest::currentTestFailed()) return;
+    }
+    QCOMPARE(form_->L_otv->Caption(), answer);
 }
 
 int main(int argc, char** argv) {

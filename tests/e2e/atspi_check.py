@@ -123,8 +123,9 @@ def button(window, name):
 def press(window, name):
     action = button(window, name).queryAction()
     names = [action.getName(i) for i in range(action.nActions)]
-    if names != ["Press"]:
-        fail(f"{name!r} has the actions {names}, not one Press")
+    # Focusable while a screen reader is there, so Qt adds its own SetFocus.
+    if names != ["Press", "SetFocus"]:
+        fail(f"{name!r} has the actions {names}, not Press and SetFocus")
     action.doAction(0)
     pump(0.4)
 
