@@ -74,8 +74,9 @@ class Speech:
         with self._changed:
             return list(self.said[mark:])
 
-    def wait_for(self, mark, wanted, what, alive):
-        """The first utterance from mark on that satisfies wanted, within the patience."""
+    def wait_for(self, mark, wanted, what, alive, required=True):
+        """The first utterance from mark on that satisfies wanted, within the patience; if none and
+        it is not required, None."""
         end = time.monotonic() + patience
         with self._changed:
             while True:
@@ -86,6 +87,8 @@ class Speech:
                     fail(f"{what}: Orca has exited; it said {self.said[mark:]}")
                 left = end - time.monotonic()
                 if left <= 0:
+                    if not required:
+                        return None
                     fail(f"gave up waiting for {what}; Orca said {self.said[mark:]}")
                 self._changed.wait(min(left, 0.5))
 
@@ -327,6 +330,7 @@ class Exercise:
         self.desktop = desktop
         self.speech = desktop.speech
         self.steps = []
+        self.faults = []  # what went wrong where the exercise can still go on
 
     def step(self, name, keys, wanted, what, characters=0):
         mark = self.speech.mark()
@@ -376,10 +380,14 @@ def exercise(run, program):
     mark = speech.mark()
     trainer = desktop.start([program], "program.log")
     alive = desktop.alive
-    line = speech.wait_for(mark, lambda said: PROBLEM.search(said) is not None, "the problem read out", alive)
-    problem = PROBLEM.search(line).group(0)
     speech.wait_for(mark, lambda said: says_word("7")(said) and BUTTON in said, "the focus on \"7\"", alive)
+    line = speech.wait_for(mark, lambda said: PROBLEM.search(said) is not None, "the problem read out", alive,
+                           required=False)
     run.steps.append(("start", [], 0, speech.since(mark)))
+    if line is None:
+        run.faults.append("Orca did not read out the problem at the start")
+        line = review_to(run, LINES.index("умножить на"))
+    problem = PROBLEM.search(line).group(0)
 
     right = product_text(problem)
     run.type_answer(problem, right, f"the right answer {right}")
@@ -408,10 +416,12 @@ def exercise(run, program):
 
     close(desktop, trainer)
     run.steps.append(("Esc", ["Escape"], 0, []))
+    if run.faults:
+        fail("; ".join(run.faults))
 
 
-def answer_over_atspi(pid, problem):
-    """The answer after the problem line as the program offers it over AT-SPI, or None."""
+def line_over_atspi(pid):
+    """The problem line, answer and all, as the program offers it over AT-SPI, or None."""
     import pyatspi
     for app in pyatspi.Registry.getDesktop(0):
         try:
@@ -419,15 +429,20 @@ def answer_over_atspi(pid, problem):
                 continue
             for window in (app.getChildAtIndex(i) for i in range(app.childCount)):
                 for child in (window.getChildAtIndex(i) for i in range(window.childCount)):
-                    if child.name and child.name.startswith(problem):
-                        return child.name[len(problem):].strip()
+                    if child.name and PROBLEM.search(child.name):
+                        return child.name
         except Exception:  # an application may leave the bus while it is read
             continue
     return None
 
 
+def answer_over_atspi(pid, problem):
+    line = line_over_atspi(pid) or ""
+    return line[len(problem):].strip() if line.startswith(problem) else None
+
+
 CLICKS = 20
-LINES = ["умножить на", "Проверка", "выбор ответа", "7 8 9", "4 5 6", "1 2 3", "Выход"]
+LINES = ["Умножение десятичных дробей", "на натуральное число", "умножить на", "Проверка", "выбор ответа", "7 8 9", "4 5 6", "1 2 3", "Выход"]
 
 
 def review_line(line):
@@ -437,54 +452,60 @@ def review_line(line):
     return None
 
 
+def review_to(run, target):
+    """Orca's flat review moved line by line to the line LINES[target]; what Orca read there."""
+    heard = run.step("flat review: the current line", ["KP_Up"], lambda said: review_line(said) is not None,
+                     "the current line read out")
+    for _ in range(len(LINES)):
+        at = review_line(heard)
+        if at == target:
+            return heard
+        key = "KP_Prior" if at < target else "KP_Home"  # the next line, the previous line
+        heard = run.step(f"flat review: {'next' if at < target else 'previous'} line", [key],
+                         lambda said: review_line(said) is not None, "a line read out")
+    fail(f"flat review did not reach the line {LINES[target]!r}")
+
+
 def clicks(run, program):
     """Orca's flat review onto "7", then its left click there twenty times, each typing one "7"."""
     desktop, speech = run.desktop, run.speech
     alive = desktop.alive
     mark = speech.mark()
     trainer = desktop.start([program], "program.log")
-    line = speech.wait_for(mark, lambda said: PROBLEM.search(said) is not None, "the problem read out", alive)
-    problem = PROBLEM.search(line).group(0)
+    speech.wait_for(mark, lambda said: "Умножение десятичных дробей" in said, "the window read out", alive)
     run.steps.append(("start", [], 0, speech.since(mark)))
+    problem = PROBLEM.search(wait_until(lambda: line_over_atspi(trainer.pid), "the problem over AT-SPI")).group(0)
 
     keypad = LINES.index("7 8 9")
-    heard = run.step("flat review: the current line", ["KP_Up"], lambda said: review_line(said) is not None,
-                     "the current line read out")
-    for _ in range(len(LINES)):
-        at = review_line(heard)
-        if at == keypad:
-            break
-        key = "KP_Prior" if at < keypad else "KP_Home"  # the next line, the previous line
-        heard = run.step(f"flat review: {'next' if at < keypad else 'previous'} line", [key],
-                         lambda said: review_line(said) is not None, "a line read out")
-    else:
-        fail("flat review did not reach the row \"7 8 9\"")
+    review_to(run, keypad)
     run.step("flat review: the current item", ["KP_Begin"], lambda said: said.strip(". ") == "7",
              "\"7\" as the current item")
 
     typed = 0
-    faults = []
     answer = ""
     for click in range(1, CLICKS + 1):
         before = answer
-        heard = run.step(f"flat-review click {click}", ["KP_Divide"], says_answer(problem, before + "7"),
-                         f"the answer read out after click {click}")
-        answer = answer_over_atspi(trainer.pid, problem)
+        mark = speech.mark()
+        desktop.key("KP_Divide")
+        # Bounded but not required: a click that typed nothing, or two characters, is counted below.
+        speech.wait_for(mark, says_answer(problem, before + "7"), f"the answer read out after click {click}",
+                        alive, required=False)
+        run.steps.append((f"flat-review click {click}", ["KP_Divide"], 0, speech.since(mark)))
+        answer = answer_over_atspi(trainer.pid, problem) or ""
         if answer == before + "7":
             typed += 1
         else:
-            faults.append(f"click {click} turned {before!r} into {answer!r}")
-            answer = answer or ""
+            run.faults.append(f"click {click} turned {before!r} into {answer!r}")
     # A press that came late would show only now: one more round through Orca and the program first.
     run.step("flat review: the current line", ["KP_Up"], lambda said: review_line(said) == keypad,
              "the keypad row read out")
-    last = answer_over_atspi(trainer.pid, problem)
+    last = answer_over_atspi(trainer.pid, problem) or ""
     if last != answer:
         typed -= 1
-        faults.append(f"the last click went on to turn {answer!r} into {last!r}")
+        run.faults.append(f"the last click went on to turn {answer!r} into {last!r}")
     print(f"flat-review clicks on \"7\": {typed} of {CLICKS} typed exactly one character")
-    if faults:
-        fail("; ".join(faults))
+    if run.faults:
+        fail("; ".join(run.faults))
     close(desktop, trainer)
 
 
