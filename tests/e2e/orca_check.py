@@ -269,8 +269,8 @@ class Desktop:
     def alive(self):
         return self.orca is not None and self.orca.poll() is None
 
-    def key(self, name):
-        subprocess.run(["xdotool", "key", name], env=self.env, check=True, timeout=patience)
+    def key(self, name, action="key"):
+        subprocess.run(["xdotool", action, name], env=self.env, check=True, timeout=patience)
 
     def down(self):
         for process in reversed(self.processes):
@@ -366,11 +366,16 @@ class Exercise:
 
 
 def close(desktop, trainer):
-    desktop.key("Escape")
+    # Qt hands every key to the screen reader and keeps a copy of it until the reader answers; one
+    # still waiting when the program ends is a copy Qt never frees. So Esc is let go only once the
+    # program has gone.
+    desktop.key("Escape", "keydown")
     try:
         status = trainer.wait(timeout=patience)
     except subprocess.TimeoutExpired:
         fail("Esc did not close the program")
+    finally:
+        desktop.key("Escape", "keyup")
     if status != 0:
         fail(f"the program ended with status {status}: {desktop.last_line('program.log')}")
 
