@@ -74,7 +74,7 @@ class Speech:
         with self._changed:
             return list(self.said[mark:])
 
-    def wait_for(self, mark, wanted, what, alive, required=True):
+    def wait_for(self, mark, wanted, what, desktop, required=True):
         """The first utterance from mark on that satisfies wanted, within the patience; if none and
         it is not required, None."""
         end = time.monotonic() + patience
@@ -83,8 +83,8 @@ class Speech:
                 for line in self.said[mark:]:
                     if wanted(line):
                         return line
-                if not alive():
-                    fail(f"{what}: Orca has exited; it said {self.said[mark:]}")
+                if not desktop.alive():
+                    fail(f"{what}: Orca has exited ({desktop.orca_end()}); it said {self.said[mark:]}")
                 left = end - time.monotonic()
                 if left <= 0:
                     if not required:
@@ -269,6 +269,9 @@ class Desktop:
     def alive(self):
         return self.orca is not None and self.orca.poll() is None
 
+    def orca_end(self):
+        return f"status {self.orca.returncode}: {self.last_line('orca.log')}"
+
     def key(self, name, action="key"):
         subprocess.run(["xdotool", action, name], env=self.env, check=True, timeout=patience)
 
@@ -337,7 +340,7 @@ class Exercise:
         heard = None
         for key in keys:
             self.desktop.key(key)
-        heard = self.speech.wait_for(mark, wanted, what, self.desktop.alive)
+        heard = self.speech.wait_for(mark, wanted, what, self.desktop)
         self.steps.append((name, list(keys), characters, self.speech.since(mark)))
         return heard
 
@@ -349,7 +352,7 @@ class Exercise:
             keys += 1
             self.speech.wait_for(mark, says_answer(problem, answer[:at + 1]),
                                  f"the answer {answer[:at + 1]!r} read out after the key {character!r}",
-                                 self.desktop.alive)
+                                 self.desktop)
         self.steps.append((name, [KEY_NAMES[c] for c in answer], len(answer), self.speech.since(mark)))
 
     def focus(self):
@@ -384,9 +387,8 @@ def exercise(run, program):
     desktop, speech = run.desktop, run.speech
     mark = speech.mark()
     trainer = desktop.start([program], "program.log")
-    alive = desktop.alive
-    speech.wait_for(mark, lambda said: says_word("7")(said) and BUTTON in said, "the focus on \"7\"", alive)
-    line = speech.wait_for(mark, lambda said: PROBLEM.search(said) is not None, "the problem read out", alive,
+    speech.wait_for(mark, lambda said: says_word("7")(said) and BUTTON in said, "the focus on \"7\"", desktop)
+    line = speech.wait_for(mark, lambda said: PROBLEM.search(said) is not None, "the problem read out", desktop,
                            required=False)
     run.steps.append(("start", [], 0, speech.since(mark)))
     if line is None:
@@ -474,10 +476,9 @@ def review_to(run, target):
 def clicks(run, program):
     """Orca's flat review onto "7", then its left click there twenty times, each typing one "7"."""
     desktop, speech = run.desktop, run.speech
-    alive = desktop.alive
     mark = speech.mark()
     trainer = desktop.start([program], "program.log")
-    speech.wait_for(mark, lambda said: "Умножение десятичных дробей" in said, "the window read out", alive)
+    speech.wait_for(mark, lambda said: "Умножение десятичных дробей" in said, "the window read out", desktop)
     run.steps.append(("start", [], 0, speech.since(mark)))
     problem = PROBLEM.search(wait_until(lambda: line_over_atspi(trainer.pid), "the problem over AT-SPI")).group(0)
 
@@ -494,7 +495,7 @@ def clicks(run, program):
         desktop.key("KP_Divide")
         # Bounded but not required: a click that typed nothing, or two characters, is counted below.
         speech.wait_for(mark, says_answer(problem, before + "7"), f"the answer read out after click {click}",
-                        alive, required=False)
+                        desktop, required=False)
         run.steps.append((f"flat-review click {click}", ["KP_Divide"], 0, speech.since(mark)))
         answer = answer_over_atspi(trainer.pid, problem) or ""
         if answer == before + "7":
