@@ -335,21 +335,18 @@ class Exercise:
         self.steps = []
         self.faults = []  # what went wrong where the exercise can still go on
 
-    def step(self, name, keys, wanted, what, characters=0):
+    def step(self, name, keys, wanted, what):
         mark = self.speech.mark()
-        heard = None
         for key in keys:
             self.desktop.key(key)
         heard = self.speech.wait_for(mark, wanted, what, self.desktop)
-        self.steps.append((name, list(keys), characters, self.speech.since(mark)))
+        self.steps.append((name, list(keys), 0, self.speech.since(mark)))
         return heard
 
     def type_answer(self, problem, answer, name):
-        keys = 0
         mark = self.speech.mark()
         for at, character in enumerate(answer):
             self.desktop.key(KEY_NAMES[character])
-            keys += 1
             self.speech.wait_for(mark, says_answer(problem, answer[:at + 1]),
                                  f"the answer {answer[:at + 1]!r} read out after the key {character!r}",
                                  self.desktop)
@@ -366,6 +363,11 @@ class Exercise:
             print(f"{name}: keys {' '.join(keys) or '(none)'}{per}", file=out)
             for line in heard:
                 print(f"    Orca: {line}", file=out)
+        keys = sum(len(keys) for _, keys, _, _ in self.steps)
+        characters = sum(characters for _, _, characters, _ in self.steps)
+        if characters:
+            print(f"in all: {keys} keystrokes for {characters} characters of answers, "
+                  f"{keys / characters:.2f} per character", file=out)
 
 
 def close(desktop, trainer):
@@ -398,6 +400,7 @@ def exercise(run, program):
 
     right = product_text(problem)
     run.type_answer(problem, right, f"the right answer {right}")
+    checked = len(run.steps)
     run.step("Enter", ["Return"], says_word("верно"), "\"верно\" after Enter")
 
     # From wherever the focus is, up to the row of "Проверка" and "Далее", then along it.
@@ -409,7 +412,7 @@ def exercise(run, program):
         run.step(f"arrow {key}", [key], lambda said: BUTTON in said, f"the focus read out after {key}")
     else:
         fail("the arrows did not bring the focus to \"Далее\"")
-    verdicts = [said for _, _, _, heard in run.steps[2:] for said in heard if says_word("верно")(said)]
+    verdicts = [said for _, _, _, heard in run.steps[checked:] for said in heard if says_word("верно")(said)]
     if len(verdicts) != 1:
         fail(f"the verdict was read {len(verdicts)} times: {verdicts}")
 
