@@ -102,9 +102,9 @@ void TForm::keyPressEvent(QKeyEvent* event) {
     }
     if (OnKeyPress) RunHandler([&] { OnKeyPress(key); });
     constexpr Qt::KeyboardModifiers kCommands = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-    if (!accessible_ || event->isAutoRepeat() || (event->modifiers() & kCommands)) return;
+    if (!accessible_ || key == 0 || event->isAutoRepeat() || (event->modifiers() & kCommands)) return;
     for (const auto& [bound, button] : keys_) {
-        if (bound == key && key != 0) {
+        if (bound == key) {
             button->click();
             return;
         }
@@ -177,8 +177,8 @@ QList<TSpeedButton*> TForm::FocusOrder() const {
 }
 
 bool TForm::focusNextPrevChild(bool next) {
-    const QList<TSpeedButton*> order = FocusOrder();
-    if (!accessible_ || order.isEmpty()) return QWidget::focusNextPrevChild(next);
+    const QList<TSpeedButton*> order = accessible_ ? FocusOrder() : QList<TSpeedButton*>();
+    if (order.isEmpty()) return QWidget::focusNextPrevChild(next);
     const auto size = order.size();
     qsizetype at = order.indexOf(qobject_cast<TSpeedButton*>(focusWidget()));
     if (at < 0) {

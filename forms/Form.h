@@ -58,9 +58,6 @@ public:
     // Qt's accessibility as last heard of: active when an assistive technology is there.
     bool AccessibilityActive() const { return accessible_; }
 
-    // The buttons that take the keyboard focus, in the order Tab goes through them.
-    QList<TSpeedButton*> FocusOrder() const;
-
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -74,6 +71,8 @@ private:
     void FollowAccessibility();
     // Leads the screen reader, once the form is active, to its main line and then to the keyboard focus.
     void GuideReader();
+    // The buttons that take the keyboard focus, in the order Tab goes through them.
+    QList<TSpeedButton*> FocusOrder() const;
     bool MoveFocus(int key);
     void FocusAfterReadingFocus();
 
