@@ -16,6 +16,12 @@
 #include "forms/SpeedButton.h"
 
 namespace forms {
+namespace {
+
+// Longer than Orca 43 takes to handle the focus event of a window just activated.
+constexpr int kReaderPause = 600;  // ms
+
+}  // namespace
 
 TForm::TForm() : QWidget(nullptr) {
     setFocusPolicy(Qt::StrongFocus);
@@ -24,6 +30,9 @@ TForm::TForm() : QWidget(nullptr) {
     for (QScreen* screen : QGuiApplication::screens()) WatchScale(screen);
     connect(qGuiApp, &QGuiApplication::screenAdded, this, &TForm::WatchScale);
     QAccessible::installActivationObserver(this);
+    readerPause_.setSingleShot(true);
+    readerPause_.setInterval(kReaderPause);
+    connect(&readerPause_, &QTimer::timeout, this, &TForm::FocusAfterReadingFocus);
 }
 
 TForm::~TForm() { QAccessible::removeActivationObserver(this); }
@@ -93,9 +102,9 @@ void TForm::keyPressEvent(QKeyEvent* event) {
     }
     if (OnKeyPress) RunHandler([&] { OnKeyPress(key); });
     constexpr Qt::KeyboardModifiers kCommands = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-    if (!accessible_ || event->isAutoRepeat() || (event->modifiers() & kCommands)) return;
+    if (!accessible_ || key == 0 || event->isAutoRepeat() || (event->modifiers() & kCommands)) return;
     for (const auto& [bound, button] : keys_) {
-        if (bound == key && key != 0) {
+        if (bound == key) {
             button->click();
             return;
         }
@@ -134,10 +143,18 @@ void TForm::FollowAccessibility() {
 
 void TForm::GuideReader() {
     if (!accessible_) return;
-    if (ReadingFocus != nullptr) {
-        QAccessibleEvent focus(ReadingFocus, QAccessible::Focus);
-        QAccessible::updateAccessibility(&focus);
-    }
+    // Without Qt's own bridge (on the offscreen platform) no event reaches anyone to wait for.
+    if (ReadingFocus == nullptr || !QAccessible::isActive()) return FocusAfterReadingFocus();
+    QAccessibleEvent focus(ReadingFocus, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
+    // Orca passes over a focus event that another object's newer one follows before Orca gets to
+    // it, so the button's comes a moment later; the reader speaks both, since it does not cut
+    // short what it says in the first second after a window's activation.
+    readerPause_.start();
+}
+
+void TForm::FocusAfterReadingFocus() {
+    if (!accessible_ || !isActiveWindow()) return;
     QWidget* focused = focusWidget();
     if (qobject_cast<TSpeedButton*>(focused) != nullptr) {
         QAccessibleEvent focus(focused, QAccessible::Focus);
@@ -160,8 +177,8 @@ QList<TSpeedButton*> TForm::FocusOrder() const {
 }
 
 bool TForm::focusNextPrevChild(bool next) {
-    const QList<TSpeedButton*> order = FocusOrder();
-    if (!accessible_ || order.isEmpty()) return QWidget::focusNextPrevChild(next);
+    const QList<TSpeedButton*> order = accessible_ ? FocusOrder() : QList<TSpeedButton*>();
+    if (order.isEmpty()) return QWidget::focusNextPrevChild(next);
     const auto size = order.size();
     qsizetype at = order.indexOf(qobject_cast<TSpeedButton*>(focusWidget()));
     if (at < 0) {

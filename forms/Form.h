@@ -5,10 +5,13 @@
 #include <QRect>
 #include <QRegion>
 #include <QSize>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <utility>
 #include <vector>
+
+#include "forms/Accessible.h"
 
 class QScreen;
 
@@ -46,13 +49,14 @@ public:
     QWidget* ReadingFocus = nullptr;
     // The button that has the keyboard focus first while assistive technology is active.
     TSpeedButton* ActiveControl = nullptr;
+    TAnnouncer* const Announcer = new TAnnouncer(this);
 
     // While assistive technology is active, the key (as the key handler receives it) presses the
     // button. Held keys press it once.
     void BindKey(char16_t key, TSpeedButton* button) { keys_.emplace_back(key, button); }
 
-    // The buttons that take the keyboard focus, in the order Tab goes through them.
-    QList<TSpeedButton*> FocusOrder() const;
+    // Qt's accessibility as last heard of: active when an assistive technology is there.
+    bool AccessibilityActive() const { return accessible_; }
 
 protected:
     bool event(QEvent* event) override;
@@ -67,11 +71,15 @@ private:
     void FollowAccessibility();
     // Leads the screen reader, once the form is active, to its main line and then to the keyboard focus.
     void GuideReader();
+    // The buttons that take the keyboard focus, in the order Tab goes through them.
+    QList<TSpeedButton*> FocusOrder() const;
     bool MoveFocus(int key);
+    void FocusAfterReadingFocus();
 
     qreal ratio_ = 1;
     bool accessible_ = QAccessible::isActive();
     std::vector<std::pair<char16_t, TSpeedButton*>> keys_;
+    QTimer readerPause_;
 };
 
 // The region of a rectangle from left,top to right,bottom (exclusive) whose corners are cut by a

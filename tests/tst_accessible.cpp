@@ -24,6 +24,8 @@ QString RoleName(QAccessible::Role role) {
             return QStringLiteral("label");
         case QAccessible::Notification:
             return QStringLiteral("notification");
+        case QAccessible::StatusBar:
+            return QStringLiteral("status bar");
         case QAccessible::Button:
             return QStringLiteral("button");
         case QAccessible::Grouping:
@@ -93,8 +95,10 @@ class TestAccessible : public QObject {
     void Press(const QString& name) {
         QAccessibleInterface* button = ChildNamed(window_, name);
         QVERIFY2(button != nullptr, qPrintable(name));
-        QCOMPARE(button->actionInterface()->actionNames(),
-                 QStringList{QAccessibleActionInterface::pressAction()});
+        // Qt adds its own SetFocus while the button takes the focus.
+        QStringList actions{QAccessibleActionInterface::pressAction()};
+        if (button->state().focusable) actions << QAccessibleActionInterface::setFocusAction();
+        QCOMPARE(button->actionInterface()->actionNames(), actions);
         button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         // Qt's press animates a click: down for a moment, then clicked.
         QTRY_VERIFY(!qobject_cast<QAbstractButton*>(button->object())->isDown());
@@ -123,6 +127,8 @@ private slots:
     void keysPressTheirButtons();
     void pressAfterAPointerClickIsThatClick_data();
     void pressAfterAPointerClickIsThatClick();
+    void saysWhatChanged_data();
+    void saysWhatChanged();
 };
 
 void TestAccessible::init() {
@@ -154,9 +160,9 @@ void TestAccessible::controlsInReadingOrderWithoutDecoration() {
     const QList<Node> expected{
         {"label", "Умножение десятичных дробей"},
         {"label", "на натуральное число"},
-        {"notification", "13,57 умножить на 3 равно"},
+        {"label", "13,57 умножить на 3 равно"},
         {"button", "Проверка"},
-        {"notification", ""},
+        {"label", ""},
         {"button", "Далее"},
         {"label", "выбор ответа"},
         {"button", "7"},
@@ -172,10 +178,15 @@ void TestAccessible::controlsInReadingOrderWithoutDecoration() {
         {"button", ","},
         {"button", "BSpase"},
         {"button", "Выход"},
+        {"status bar", ""},
     };
     QCOMPARE(Children(window_), expected);
     QVERIFY(window_->child(4)->state().invisible);
     QVERIFY(!window_->child(2)->state().invisible);
+    // What is said unasked, as a status bar's notification.
+    QAccessibleInterface* status = window_->child(20);
+    QCOMPARE(Children(status), QList<Node>{Node({"notification", ""})});
+    QVERIFY(status->child(0)->state().invisible);
 }
 
 void TestAccessible::buttonsSayWhatTheyDo_data() {
@@ -271,9 +282,9 @@ void TestAccessible::keyboardOnlyWhileActive() {
     QCOMPARE(form_->L_otv->Caption(), QString());
     QCOMPARE(form_->L_ver->Caption(), QString());
 
-    // Back on: the form is active already, and the focus goes to the first button at once.
+    // Back on: the form is active already, and the focus goes to the first button.
     QAccessible::setActive(true);
-    QCOMPARE(Focused(), QStringLiteral("7"));
+    QTRY_COMPARE(Focused(), QStringLiteral("7"));
 }
 
 void TestAccessible::focusIsVisible() {
@@ -432,6 +443,38 @@ void TestAccessible::pressAfterAPointerClickIsThatClick() {
         if (QTest::currentTestFailed()) return;
     }
     QCOMPARE(form_->L_otv->Caption(), answer);
+}
+
+// After a keypad button the answer as it now stands, after a check the verdict, after "Далее" the
+// new problem; the line itself reads in full.
+void TestAccessible::saysWhatChanged_data() {
+    QTest::addColumn<QStringList>("pressed");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("line");
+    const QString problem = QStringLiteral("13,57 умножить на 3 равно");
+    QTest::newRow("digit") << QStringList{"4"} << "4" << problem + " 4";
+    QTest::newRow("comma") << QStringList{"4", "0", ","} << "40," << problem + " 40,";
+    QTest::newRow("delete") << QStringList{"4", "0", "BSpase"} << "4" << problem + " 4";
+    QTest::newRow("delete the last") << QStringList{"4", "BSpase"} << "ответ стёрт" << problem;
+    QTest::newRow("wrong check") << QStringList{"4", "Проверка"} << "ошибка" << problem + " 4";
+    QTest::newRow("right check") << QStringList{"4", "0", ",", "7", "1", "Проверка"} << "верно"
+                                 << problem + " 40,71";
+    QTest::newRow("digit after a check") << QStringList{"4", "Проверка", "0"} << "40" << problem + " 40";
+    QTest::newRow("next") << QStringList{"4", "Проверка", "Далее"} << "10 умножить на 3,25 равно"
+                          << "10 умножить на 3,25 равно";
+}
+
+void TestAccessible::saysWhatChanged() {
+    QFETCH(QStringList, pressed);
+    QFETCH(QString, said);
+    QFETCH(QString, line);
+    QVERIFY(StartActive());
+    for (const QString& name : pressed) {
+        Press(name);
+        if (QTest::currentTestFailed()) return;
+    }
+    QCOMPARE(form_->Announcer->Text(), said);
+    QCOMPARE(window_->child(2)->text(QAccessible::Name), line);
 }
 
 int main(int argc, char** argv) {
