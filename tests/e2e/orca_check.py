@@ -312,9 +312,10 @@ def product_text(problem):
 
 
 def says_answer(problem, answer):
-    """Whether an utterance reads the problem line with exactly that answer after it."""
-    pattern = re.compile(re.escape(problem) + (" " + re.escape(answer) if answer else "") + r"(?![ \d,])")
-    return lambda line: bool(pattern.search(line))
+    """Whether an utterance reads exactly that answer: alone, as Orca says a short announcement
+    (with a full stop; its echo of a key ends in a space instead), or after the problem line."""
+    in_line = re.compile(re.escape(problem) + (" " + re.escape(answer) if answer else "") + r"(?![ \d,])")
+    return lambda line: (line in (answer, answer + ".") and answer != "") or bool(in_line.search(line))
 
 
 def says_word(word):
