@@ -482,7 +482,8 @@ def clicks(run, program):
     desktop, speech = run.desktop, run.speech
     mark = speech.mark()
     trainer = desktop.start([program], "program.log")
-    speech.wait_for(mark, lambda said: "Умножение десятичных дробей" in said, "the window read out", desktop)
+    # Flat review starts from the focus, so it waits for the focus to settle on the start button.
+    speech.wait_for(mark, lambda said: says_word("7")(said) and BUTTON in said, "the focus on \"7\"", desktop)
     run.steps.append(("start", [], 0, speech.since(mark)))
     problem = PROBLEM.search(wait_until(lambda: line_over_atspi(trainer.pid), "the problem over AT-SPI")).group(0)
 
