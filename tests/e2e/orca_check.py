@@ -40,7 +40,8 @@ class Speech:
 
     SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?:\s*[\[{]|\s*$)")
 
-    def __init__(self):
+    def __init__(self, copy=None):
+        self.copy = open(copy, "wb") if copy else None
         self.master, slave = pty.openpty()
         self.path = os.ttyname(slave)
         self._slave = slave  # held open, so the terminal stays whatever Orca does with it
@@ -58,6 +59,9 @@ class Speech:
             if not chunk:
                 return
             pending += chunk
+            if self.copy:
+                self.copy.write(chunk)
+                self.copy.flush()
             *lines, pending = pending.split(b"\n")
             found = (self.SPOKEN.search(line.decode("utf-8", "replace").rstrip("\r")) for line in lines)
             spoken = [match.group(1) for match in found if match]
@@ -146,19 +150,24 @@ DefaultModule espeak-ng
 DefaultLanguage "ru"
 """
 
-# Orca will not start beside another Orca of the same user anywhere on the machine (and --replace
-# kills those), which would stop tests running in parallel; this one is alone on its display.
+# Orca will not start beside another Orca of the same user anywhere on the machine, and one started
+# with --replace kills every other by the process name "orca"; this one is alone on its display. So
+# it finds no other, and keeps the name its interpreter gives it.
 PGREP = """\
 #!/bin/sh
 [ "$*" = "-u $(id -u) -x orca" ] && exit 1
 exec /usr/bin/pgrep "$@"
+"""
+SETPROCTITLE = """\
+def setproctitle(title):
+    pass
 """
 
 
 class Desktop:
     """Xvfb, openbox, the AT-SPI bus, speech-dispatcher and Orca, all private to one run."""
 
-    def __init__(self, work):
+    def __init__(self, work, orca_log=None):
         self.work = work
         self.processes = []
         home = os.path.join(work, "home")
@@ -175,19 +184,23 @@ class Desktop:
         with open(os.path.join(tools, "pgrep"), "w") as script:
             script.write(PGREP)
         os.chmod(os.path.join(tools, "pgrep"), 0o755)
+        with open(os.path.join(tools, "setproctitle.py"), "w") as module:
+            module.write(SETPROCTITLE)
+        self.tools = tools
         self.env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=config,
                         XDG_DATA_HOME=os.path.join(home, ".local", "share"),
                         XDG_CACHE_HOME=os.path.join(home, ".cache"),
                         PATH=tools + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin"), **russian_locale(work))
         for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "SPEECHD_ADDRESS"):
             self.env.pop(name, None)
-        self.speech = Speech()
+        self.speech = Speech(orca_log)
         self.orca = None
 
-    def start(self, command, log=None):
+    def start(self, command, log=None, **variables):
         output = open(os.path.join(self.work, log), "w") if log else subprocess.DEVNULL
         try:
-            process = subprocess.Popen(command, env=self.env, stdout=output, stderr=subprocess.STDOUT)
+            process = subprocess.Popen(command, env=dict(self.env, **variables), stdout=output,
+                                       stderr=subprocess.STDOUT)
         except FileNotFoundError:
             fail(f"{command[0]} is not installed")
         self.processes.append(process)
@@ -210,7 +223,9 @@ class Desktop:
         self.start_window_manager()
         self.start_bus()
         self.start_speech()
-        self.orca = self.start(["orca", f"--debug-file={self.speech.path}"], "orca.log")
+        orca = shutil.which("orca")
+        self.orca = self.start(["/usr/bin/python3", orca, f"--debug-file={self.speech.path}"], "orca.log",
+                               PYTHONPATH=self.tools)
         end = time.monotonic() + patience
         while not self.speech.since(0):
             if not self.alive():
@@ -526,6 +541,7 @@ def main():
     parser.add_argument("--clicks", action="store_true", help="twenty flat-review clicks on \"7\"")
     parser.add_argument("--patience", type=float, default=patience, help="seconds any one wait may take")
     parser.add_argument("--print", action="store_true", dest="show", help="everything Orca said")
+    parser.add_argument("--orca-log", metavar="FILE", help="a copy of Orca's whole debug output")
     parser.add_argument("program")
     args = parser.parse_args()
     patience = args.patience
@@ -538,7 +554,7 @@ def main():
             fail(f"{tool} is not installed (Debian: {package})")
 
     with tempfile.TemporaryDirectory(prefix="orca-check-") as work:
-        desktop = Desktop(work)
+        desktop = Desktop(work, args.orca_log)
         try:
             desktop.up()
             run = Exercise(desktop)
