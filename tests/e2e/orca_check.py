@@ -78,10 +78,10 @@ class Speech:
         with self._changed:
             return list(self.said[mark:])
 
-    def wait_for(self, mark, wanted, what, desktop, required=True):
-        """The first utterance from mark on that satisfies wanted, within the patience; if none and
-        it is not required, None."""
-        end = time.monotonic() + patience
+    def wait_for(self, mark, wanted, what, desktop, required=True, within=None):
+        """The first utterance from mark on that satisfies wanted, within the patience (or the
+        seconds given); if none and it is not required, None."""
+        end = time.monotonic() + (patience if within is None else within)
         with self._changed:
             while True:
                 for line in self.said[mark:]:
@@ -401,11 +401,36 @@ def close(desktop, trainer):
         fail(f"the program ended with status {status}: {desktop.last_line('program.log')}")
 
 
-def exercise(run, program):
+ACTIVATION = 5.0  # seconds after which a window not yet active is activated by hand
+
+
+def start_program(run, program):
+    """The program started, once Orca has read out its start focus on "7".
+
+    Now and then, under Orca only, the window loses its activation right after it got it and the
+    reader hears nothing more; a pupil would bring the window back (Alt+Tab), and so does this,
+    saying so, since that is not what the steps after it test."""
     desktop, speech = run.desktop, run.speech
     mark = speech.mark()
     trainer = desktop.start([program], "program.log")
-    speech.wait_for(mark, lambda said: says_word("7")(said) and BUTTON in said, "the focus on \"7\"", desktop)
+    on_seven = lambda said: says_word("7")(said) and BUTTON in said  # noqa: E731
+    end = time.monotonic() + ACTIVATION
+    while speech.wait_for(mark, on_seven, "the focus on \"7\"", desktop, required=False, within=0.2) is None:
+        if trainer.poll() is not None:
+            fail(f"the program ended with status {trainer.returncode}: {desktop.last_line('program.log')}")
+        if time.monotonic() > end:
+            print("orca_check: the window was not active after its start; activating it", flush=True)
+            subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(trainer.pid),
+                            "windowactivate", "--sync"], env=desktop.env, capture_output=True, timeout=patience)
+            speech.wait_for(mark, on_seven, "the focus on \"7\"", desktop)
+            break
+    return trainer
+
+
+def exercise(run, program):
+    desktop, speech = run.desktop, run.speech
+    mark = speech.mark()
+    trainer = start_program(run, program)
     line = speech.wait_for(mark, lambda said: PROBLEM.search(said) is not None, "the problem read out", desktop,
                            required=False)
     run.steps.append(("start", [], 0, speech.since(mark)))
@@ -496,9 +521,8 @@ def clicks(run, program):
     """Orca's flat review onto "7", then its left click there twenty times, each typing one "7"."""
     desktop, speech = run.desktop, run.speech
     mark = speech.mark()
-    trainer = desktop.start([program], "program.log")
     # Flat review starts from the focus, so it waits for the focus to settle on the start button.
-    speech.wait_for(mark, lambda said: says_word("7")(said) and BUTTON in said, "the focus on \"7\"", desktop)
+    trainer = start_program(run, program)
     run.steps.append(("start", [], 0, speech.since(mark)))
     problem = PROBLEM.search(wait_until(lambda: line_over_atspi(trainer.pid), "the problem over AT-SPI")).group(0)
 
