@@ -6,11 +6,13 @@ null device), in ru_RU.UTF-8, it starts Orca, then the program, presses keys wit
 checks what Orca says, read from Orca's debug output as Orca writes it. Run it under
 dbus-run-session, which gives it a private D-Bus session bus:
 
-    dbus-run-session -- /usr/bin/python3 orca_check.py [--clicks] [--patience S] [--print] PROGRAM
+    dbus-run-session -- /usr/bin/python3 orca_check.py [--clicks] [--patience S] [--print]
+        [--orca-log FILE] PROGRAM
 
 Without --clicks it does a whole exercise with the keys alone from the start focus; with --clicks
 it clicks "7" twenty times with Orca's flat-review keys and checks, over AT-SPI, that each click
-typed exactly one character. --print writes everything Orca said, in order.
+typed exactly one character. Either way it prints each step's keys and what Orca said after them;
+--print adds everything Orca said, in order, and --orca-log keeps Orca's whole debug output.
 """
 
 import argparse
@@ -573,7 +575,7 @@ def main():
     if not os.access(program, os.X_OK):
         fail(f"no program at {program}")
     for tool, package in (("orca", "orca"), ("openbox", "openbox"), ("xdotool", "xdotool"),
-                          ("dbus-send", "dbus"), ("speech-dispatcher", "speech-dispatcher")):
+                          ("dbus-send", "dbus-bin"), ("speech-dispatcher", "speech-dispatcher")):
         if shutil.which(tool) is None:
             fail(f"{tool} is not installed (Debian: {package})")
 
