@@ -39,6 +39,9 @@ TForm::~TForm() { QAccessible::removeActivationObserver(this); }
 
 void TForm::DoCreate() {
     ratio_ = devicePixelRatioF();
+    // Not asked while the form is being constructed: asked then, the program's end under
+    // LeakSanitizer crashed its check about every other run.
+    accessible_ = QAccessible::isActive();
     FollowAccessibility();
     RunHandler(OnCreate);
     if (Visible) show();

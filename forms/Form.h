@@ -77,7 +77,7 @@ private:
     void FocusAfterReadingFocus();
 
     qreal ratio_ = 1;
-    bool accessible_ = QAccessible::isActive();
+    bool accessible_ = false;
     std::vector<std::pair<char16_t, TSpeedButton*>> keys_;
     QTimer readerPause_;
 };
