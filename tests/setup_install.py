@@ -103,8 +103,9 @@ def main():
         process = subprocess.Popen([setup, "--tests"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         output = Output(process)
         output.until(rf"^setup: installing .*\b{PACKAGE}\b")
+        me = f"process {os.getpid()} ({open('/proc/self/comm').read().strip()})"
         for path in LISTS_LOCK, FRONTEND_LOCK:
-            output.until(rf"^setup: waiting .*: {re.escape(path)} is held by process {os.getpid()} \(python3\)$")
+            output.until(rf"^setup: waiting .*: {re.escape(path)} is held by {re.escape(me)}$")
             os.close(locks.pop(path))
         while output.next_line() is not None:
             pass
