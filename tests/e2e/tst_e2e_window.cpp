@@ -440,8 +440,9 @@ void E2eWindow::followsANewScaleOfItsScreen() {
     for (const auto& [dpi, scale, geometry] :
          {std::tuple{192, 2.0, QRect(240, 80, 786, 1224)}, std::tuple{96, 1.0, QRect(120, 40, 393, 612)}}) {
         x_->PublishXftDpi(dpi);
+        // Captured by a name of its own: clang before 16 cannot capture a structured binding.
         QVERIFY2(
-            WaitUntil([&] { return x_->Geometry(window_) == geometry; }),
+            WaitUntil([&, &wanted = geometry] { return x_->Geometry(window_) == wanted; }),
             qPrintable(QStringLiteral("at %1 dpi the window is not where it would have opened").arg(dpi)));
         geometry_ = geometry;
         scale_ = scale;
