@@ -243,7 +243,8 @@ void TestContrast::textColourOnAFixedBackground() {
 }
 
 void TestContrast::everyTextReads_data() {
-    QTest::addColumn<QPalette>("palette");
+    QTest::addColumn<QPalette>("atStart");
+    QTest::addColumn<QPalette>("palette");  // the desktop's now
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("answer");
     QTest::addColumn<bool>("panel");
@@ -267,21 +268,36 @@ void TestContrast::everyTextReads_data() {
         {"help panel's close", "Label5", "", true},
         {"help text", "Label6", "", true},
     };
+    const QPalette& light = Palettes().at(QStringLiteral("default"));
     for (const auto& [paletteName, palette] : Palettes()) {
         for (const Case& c : cases) {
-            QTest::addRow("%s: %s", qPrintable(paletteName), c.row)
-                << palette << QString::fromLatin1(c.name) << QString::fromLatin1(c.answer) << c.panel;
+            const auto add = [&](const char* when, const QPalette& atStart, const QPalette& now) {
+                QTest::addRow("%s%s: %s", qPrintable(paletteName), when, c.row)
+                    << atStart << now << QString::fromLatin1(c.name) << QString::fromLatin1(c.answer)
+                    << c.panel;
+            };
+            add("", palette, palette);
+            // A desktop may change its colours while the program runs, either way.
+            if (palette != light) {
+                add(", turned so while running", light, palette);
+                add(", turned light from it while running", palette, light);
+            }
         }
     }
 }
 
 // WCAG 2's minimum: 4.5:1, or 3:1 for large text (24 px, or 19 px bold).
 void TestContrast::everyTextReads() {
+    QFETCH(QPalette, atStart);
     QFETCH(QPalette, palette);
     QFETCH(QString, name);
     QFETCH(QString, answer);
     QFETCH(bool, panel);
-    auto form = CreateWindow(palette, answer, panel);
+    auto form = CreateWindow(atStart, answer, panel);
+    QApplication::setPalette(palette);
+    // Qt hands the new palette down through posted events.
+    QVERIFY(QTest::qWaitFor(
+        [&] { return form->SB1->palette().color(QPalette::Button) == palette.color(QPalette::Button); }));
     const Text text = Find(*form, name);
     const QFont font = text.control->font();
     const bool large = font.pixelSize() >= 24 || (font.bold() && font.pixelSize() >= 19);
