@@ -100,7 +100,7 @@ constexpr std::array kControls{
 
 // Left out, having no effect here: the caption "Form1", which no title bar shows (the taskbar shows
 // the application's title); the stored place 303,185, which creation overrides; key preview, since
-// the form itself holds the focus and sees every key. The white background is the card's.
+// the form itself holds the focus and sees every key.
 constexpr forms::FormSpec<TForm1> kForm1{
     .Name = "Form1",
     .ClientWidth = 393,

@@ -337,6 +337,8 @@ void TestContrast::defaultPaletteLooksAsBefore() {
 }
 
 int main(int argc, char** argv) {
+    // Qt's own default palette, not the one a desktop theme plugin (qt6ct among them) would set.
+    qunsetenv("QT_QPA_PLATFORMTHEME");
     forms::TApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     TestContrast test;
