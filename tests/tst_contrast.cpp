@@ -269,7 +269,9 @@ void TestContrast::everyTextReads_data() {
         {"help text", "Label6", "", true},
     };
     const QPalette& light = Palettes().at(QStringLiteral("default"));
-    for (const auto& [paletteName, palette] : Palettes()) {
+    for (const auto& entry : Palettes()) {
+        const QString& paletteName = entry.first;  // a lambda may not capture a structured binding
+        const QPalette& palette = entry.second;
         for (const Case& c : cases) {
             const auto add = [&](const char* when, const QPalette& atStart, const QPalette& now) {
                 QTest::addRow("%s%s: %s", qPrintable(paletteName), when, c.row)
