@@ -316,6 +316,8 @@ private slots:
     void formHandlersFromLayout();
     void layoutErrors_data();
     void layoutErrors();
+    void textColourReadsOnItsBackground_data();
+    void textColourReadsOnItsBackground();
     void keyPresses_data();
     void keyPresses();
 };
@@ -973,6 +975,57 @@ void TestForms::layoutErrors() {
     } else {
         QVERIFY_THROWS_EXCEPTION(LayoutError, forms::Load(form, FormLayout(controls)));
     }
+}
+
+// On a dark desktop: white text on dark buttons. A label given the desktop's text colour takes it
+// only where it reads on what the label stands on.
+void TestForms::textColourReadsOnItsBackground_data() {
+    QTest::addColumn<QColor>("formColour");  // the form's stored background
+    QTest::addColumn<QColor>("boxColour");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QColor>("text");
+    const QColor white(Qt::white), black(Qt::black), dark(48, 48, 48);
+    QTest::newRow("transparent on a white form: black") << white << white << "Heading" << black;
+    QTest::newRow("transparent on a dark form: the desktop's white") << dark << white << "Heading" << white;
+    QTest::newRow("opaque on its own white, on a dark form: black") << dark << dark << "Verdict" << black;
+    QTest::newRow("in a white box on a dark form: black") << dark << white << "Note" << black;
+    QTest::newRow("in a dark box on a white form: the desktop's white") << white << dark << "Note" << white;
+    QTest::newRow("button on a white form: the desktop's white") << white << white << "Next" << white;
+}
+
+void TestForms::textColourReadsOnItsBackground() {
+    QFETCH(QColor, formColour);
+    QFETCH(QColor, boxColour);
+    QFETCH(QString, control);
+    QFETCH(QColor, text);
+    struct Restore {
+        QPalette light = QApplication::palette();
+        ~Restore() { QApplication::setPalette(light); }
+    } restore;
+    QPalette dark = restore.light;
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    dark.setColor(QPalette::Button, QColor(53, 53, 53));
+    dark.setColor(QPalette::Window, QColor(53, 53, 53));
+    QApplication::setPalette(dark);
+    const auto rgb = [](const QColor& c) { return forms::TColor::Rgb(c.red(), c.green(), c.blue()); };
+    const std::string picture = TwoColourPicture().toStdString();
+    std::vector<Row> controls = Controls(picture);
+    const auto row = [&](const char* name) -> Row& {
+        return *std::find_if(controls.begin(), controls.end(), [&](const Row& r) { return r.Name == name; });
+    };
+    row("Box").Color = rgb(boxColour);
+    row("Note").Font = {"Arial", 13};
+    row("Verdict").Font = {"Arial Unicode MS", 27};
+    row("Verdict").Transparent = false;
+    row("Verdict").Color = forms::clWhite;
+    row("Next").Font = {"Arial", 11};
+    forms::FormSpec<TestForm> stored = FormLayout(controls);
+    stored.Color = rgb(formColour);
+    TestForm form;
+    forms::Load(form, stored);
+    const auto* shown = form.findChild<QWidget*>(control);
+    QCOMPARE(shown->palette().color(shown->foregroundRole()), text);
 }
 
 void TestForms::keyPresses_data() {
