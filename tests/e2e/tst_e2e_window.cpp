@@ -6,11 +6,15 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <csignal>
+#include <map>
 #include <memory>
+#include <set>
 
 #include "XSession.h"
 #include "assets/Assets.h"
@@ -67,6 +71,92 @@ QString AbsentDisplay() {
     return {};
 }
 
+// The card's left frame line, in its blue, where the window opens at 1x: the program's window is
+// mapped and drawn. Read from the screen of a server that has no other client.
+bool CardShows(const e2e::LoneServer& server) {
+    const QImage frame = server.Grab(QRect(121, 240, 1, 200));
+    if (frame.isNull()) return false;
+    for (int y = 0; y < frame.height(); ++y) {
+        const QRgb pixel = frame.pixel(0, y);
+        if (std::abs(qRed(pixel) - 85) > 48 || std::abs(qGreen(pixel) - 143) > 48 ||
+            std::abs(qBlue(pixel) - 212) > 48)
+            return false;
+    }
+    return true;
+}
+
+// Starts command (the program, or a tracer with the program's command line) on server, with
+// environment, and waits until the program's card shows there. Empty once it does, else why not.
+QString StartAlone(const e2e::LoneServer& server, QProcess& process, const QString& command,
+                   const QStringList& arguments, QProcessEnvironment environment) {
+    environment.insert(QStringLiteral("DISPLAY"), server.DisplayName());
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.start(command, arguments);
+    if (!process.waitForStarted(kPatienceMs)) return process.errorString();
+    const bool shows =
+        WaitUntil([&] { return process.state() == QProcess::NotRunning || CardShows(server); });
+    if (process.state() == QProcess::NotRunning) {
+        return QStringLiteral("ended with status %1: %2")
+            .arg(process.exitCode())
+            .arg(QString::fromUtf8(process.readAllStandardError()));
+    }
+    return shows ? QString() : QStringLiteral("its card did not show");
+}
+
+// The strace options for the record MomentWithoutConnection reads: every thread and child, each
+// socket named by its inode, since a file descriptor's number is soon taken again.
+const QStringList kTraceOptions{QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-yy"),
+                                QStringLiteral("-e"),
+                                QStringLiteral("trace=connect,close,clone,clone3,fork,vfork")};
+
+// Reads strace's record of the process pid: empty if, from its first connection to the server on
+// display on, the process always held one; else the line at which it held none. Children that
+// have file descriptors of their own (a helper started with fork and exec) do not count: their
+// closing a copy leaves the process's connection open.
+QString MomentWithoutConnection(const QString& trace, qint64 pid, const QString& display) {
+    QFile file(trace);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return QStringLiteral("no trace at ") + trace;
+    const QRegularExpression line(QStringLiteral(R"(^(\d+)\s+(.*)$)"));
+    const QRegularExpression resumed(QStringLiteral(R"(^<\.\.\. \w+ resumed>(.*)$)"));
+    const QRegularExpression connected(
+        QStringLiteral(R"(^connect\(\d+<UNIX-STREAM:\[(\d+)\]>, \{sa_family=AF_UNIX, )"
+                       R"(sun_path=@?"/tmp/\.X11-unix/X%1"\}, \d+\)\s+= 0$)")
+            .arg(display.mid(1)));
+    const QRegularExpression closed(QStringLiteral(R"(^close\(\d+<UNIX-STREAM:\[(\d+)(->\d+)?\]>\)\s+= 0$)"));
+    const QRegularExpression cloned(QStringLiteral(R"(^(clone3?|v?fork)\((.*)\)\s+= (\d+)$)"));
+    std::map<QString, QString> unfinished;            // by thread
+    std::set<QString> sharing{QString::number(pid)};  // the threads that share the process's descriptors
+    std::set<QString> open;                           // inodes of sockets connected to the server
+    int connections = 0;
+    while (!file.atEnd()) {
+        const QString text = QString::fromUtf8(file.readLine()).trimmed();
+        const auto parts = line.match(text);
+        if (!parts.hasMatch()) continue;
+        const QString thread = parts.captured(1);
+        QString call = parts.captured(2);
+        if (call.endsWith(QStringLiteral("<unfinished ...>"))) {
+            unfinished[thread] = call.chopped(16);
+            continue;
+        }
+        if (const auto rest = resumed.match(call); rest.hasMatch())
+            call = unfinished[thread] + rest.captured(1);
+        if (sharing.count(thread) == 0) continue;
+        if (const auto child = cloned.match(call); child.hasMatch()) {
+            if (child.captured(2).contains(QStringLiteral("CLONE_FILES"))) sharing.insert(child.captured(3));
+        } else if (const auto opened = connected.match(call); opened.hasMatch()) {
+            open.insert(opened.captured(1));
+            ++connections;
+        } else if (const auto socket = closed.match(call);
+                   socket.hasMatch() && open.erase(socket.captured(1)) == 1 && open.empty()) {
+            return QStringLiteral("after %1 connection(s) to the server the program held none: %2")
+                .arg(connections)
+                .arg(text);
+        }
+    }
+    return connections > 0 ? QString() : QStringLiteral("the trace shows no connection to the server");
+}
+
 }  // namespace
 
 class E2eWindow : public QObject {
@@ -93,6 +183,8 @@ private slots:
     void closes();
     void refusesToStartWithoutDisplay_data();
     void refusesToStartWithoutDisplay();
+    void holdsAConnectionToItsServerThroughout();
+    void startsAsTheServersOnlyClient();
 
 private:
     // For this test only, a server of its own with a screen of that size, and a sentinel over all
@@ -559,6 +651,62 @@ void E2eWindow::refusesToStartWithoutDisplay() {
     if (!platform.isNull()) {
         QVERIFY2(said.contains(platform),
                  qPrintable(QStringLiteral("the plugin is not named: %1").arg(said)));
+    }
+}
+
+// As the first client of a server (a kiosk session, xinit), the program must never leave the
+// server without a connection of its own before its window maps: a server that loses its last
+// client resets, and a connection arriving during the reset is refused.
+void E2eWindow::holdsAConnectionToItsServerThroughout() {
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    QVERIFY2(!strace.isEmpty(), "strace is not on PATH (Debian package strace)");
+    std::unique_ptr<e2e::LoneServer> server;
+    try {
+        server = std::make_unique<e2e::LoneServer>();
+    } catch (const std::exception& fault) {
+        QFAIL(fault.what());
+    }
+    QTemporaryDir traceDir;
+    QVERIFY(traceDir.isValid());
+    const QString trace = traceDir.filePath(QStringLiteral("trace"));
+    QProcess tracer;
+    const QString failure = StartAlone(
+        *server, tracer, strace,
+        kTraceOptions + QStringList{QStringLiteral("-o"), trace, QStringLiteral(UMN_PROGRAM)}, Environment());
+    // The program, strace's child, is ended at once: no close of its own follows in the record.
+    qint64 pid = 0;
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(tracer.processId()));
+    if (children.open(QIODevice::ReadOnly))
+        pid = children.readAll().trimmed().split(' ').front().toLongLong();
+    if (pid > 0) ::kill(pid_t(pid), SIGKILL);
+    if (!tracer.waitForFinished(kPatienceMs)) {
+        tracer.kill();
+        tracer.waitForFinished(kPatienceMs);
+    }
+    QVERIFY2(failure.isEmpty(), qPrintable(QStringLiteral("under strace the program ") + failure));
+    QVERIFY2(pid > 0, "strace had no child");
+    const QString gap = MomentWithoutConnection(trace, pid, server->DisplayName());
+    QVERIFY2(gap.isEmpty(), qPrintable(gap));
+}
+
+// The guard against the reset itself: started again and again as the only client of a fresh
+// server, the program shows its window every time.
+void E2eWindow::startsAsTheServersOnlyClient() {
+    constexpr int kStarts = 50;
+    for (int start = 1; start <= kStarts; ++start) {
+        std::unique_ptr<e2e::LoneServer> server;
+        try {
+            server = std::make_unique<e2e::LoneServer>();
+        } catch (const std::exception& fault) {
+            QFAIL(fault.what());
+        }
+        QProcess alone;
+        const QString failure = StartAlone(*server, alone, QStringLiteral(UMN_PROGRAM), {}, Environment());
+        alone.kill();
+        alone.waitForFinished(kPatienceMs);
+        QVERIFY2(failure.isEmpty(),
+                 qPrintable(
+                     QStringLiteral("start %1 of %2: the program %3").arg(start).arg(kStarts).arg(failure)));
     }
 }
 
