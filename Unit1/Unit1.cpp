@@ -34,11 +34,12 @@ void TForm1::FormCreate() {
     storedCard_ = Image1->pixmap();
     if (storedCard_.isNull()) {
         // Qt reads JPEG through a plugin, which an installation may lack; the card's own drawing
-        // then stands in for it.
+        // then stands in for it, at the size the layout gave the picture from its file.
         forms::Report(QStringLiteral(
             "Qt не читает картинки JPEG (нет модуля qjpeg): карточка окна нарисована заново."));
         storedCard_ = QPixmap::fromImage(assets::PaintCard(1));
         Image1->setPixmap(storedCard_);
+        Image1->resize(assets::kCardSize);
     }
     FollowDevicePixelRatio();
     OnDevicePixelRatioChange = [this] { FollowDevicePixelRatio(); };

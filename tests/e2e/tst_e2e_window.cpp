@@ -2,7 +2,9 @@
 // keyboard would drive it and watched only through what the server shows.
 #include <X11/keysym.h>
 
+#include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -69,6 +71,42 @@ QString AbsentDisplay() {
         }
     }
     return {};
+}
+
+// How StartProgram starts the program: which binary, with what added to its environment
+// (NAME=value), and whether its standard error is kept for the test to read instead of going
+// to the test's log.
+struct Launch {
+    QString program = QStringLiteral(UMN_PROGRAM);
+    QStringList environment;
+    bool readErrors = false;
+};
+
+// Empty if said is one line, the program's name first, in Russian and naming each of named; else
+// what is wrong with it.
+QString OneLineProblem(const QString& said, const QStringList& named) {
+    if (!said.endsWith(QLatin1Char('\n')) || said.count(QLatin1Char('\n')) != 1 ||
+        !said.startsWith(QStringLiteral("umnozhenie: "))) {
+        return QStringLiteral("not one line of the program's on stderr: «%1»").arg(said);
+    }
+    if (!said.contains(QRegularExpression(QStringLiteral("[А-Яа-яЁё]"))))
+        return QStringLiteral("the line is not in Russian: ") + said;
+    for (const QString& name : named) {
+        if (!said.contains(name)) return QStringLiteral("the line does not name %1: %2").arg(name, said);
+    }
+    return {};
+}
+
+// A fontconfig set-up of its own, in dir, whose only fonts are those in fontDir.
+QString FontconfigFile(const QTemporaryDir& dir, const QString& fontDir) {
+    const QString path = dir.filePath(QStringLiteral("fonts.conf"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return {};
+    file.write(QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                              "<fontconfig><dir>%1</dir><cachedir>%2</cachedir></fontconfig>\n")
+                   .arg(fontDir, dir.filePath(QStringLiteral("cache")))
+                   .toUtf8());
+    return path;
 }
 
 // The card's left frame line, in its blue, where the window opens at 1x: the program's window is
@@ -185,6 +223,9 @@ private slots:
     void refusesToStartWithoutDisplay();
     void holdsAConnectionToItsServerThroughout();
     void startsAsTheServersOnlyClient();
+    void paintsItsCardWithoutTheJpegReader();
+    void saysWhichFontsAreMissing_data();
+    void saysWhichFontsAreMissing();
 
 private:
     // For this test only, a server of its own with a screen of that size, and a sentinel over all
@@ -192,7 +233,9 @@ private:
     void UseOwnScreen(QSize size);
     // Starts the program, at that scale (QT_SCALE_FACTOR), and waits until its window shows a
     // problem; fails the test otherwise.
-    void StartProgram(qreal scale = 1);
+    void StartProgram(qreal scale = 1, const Launch& launch = {});
+    // Closes the window with Esc and checks that the program ends with status 0.
+    void CloseWithEsc();
     QProcessEnvironment Environment() const;
     // A point or area of the window in its own pixels, on the screen.
     QPoint OnScreen(QPoint inWindow) const {
@@ -207,7 +250,8 @@ private:
     bool FocusWindow();
     // Empty if, wherever no control or text stands, the screen shows exactly the picture that the
     // window should at the current scale; else what differs.
-    QString CardMismatch() const;
+    QString CardMismatch() const { return CardMismatch(CardAt(scale_)); }
+    QString CardMismatch(const QImage& card) const;
     // Checks one corner's outline on one row: a pixel just outside the circle neither drawn nor
     // clickable, one just inside drawn and taking the click.
     void CheckOutlineStep(bool right, bool bottom, int row);
@@ -268,16 +312,19 @@ QProcessEnvironment E2eWindow::Environment() const {
     return environment;
 }
 
-void E2eWindow::StartProgram(qreal scale) {
+void E2eWindow::StartProgram(qreal scale, const Launch& launch) {
     x_->MovePointer(kParking);
     QProcessEnvironment environment = Environment();
+    for (const QString& variable : launch.environment)
+        environment.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
     environment.insert(QStringLiteral("DISPLAY"), x_->DisplayName());
     if (scale != 1) environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
     scale_ = scale;
     program_.setProcessEnvironment(environment);
-    // Sanitizer reports and Qt's warnings belong in the test's log.
-    program_.setProcessChannelMode(QProcess::ForwardedChannels);
-    program_.start(QStringLiteral(UMN_PROGRAM), {});
+    // Sanitizer reports and Qt's warnings belong in the test's log, unless the test reads them.
+    program_.setProcessChannelMode(launch.readErrors ? QProcess::SeparateChannels
+                                                     : QProcess::ForwardedChannels);
+    program_.start(launch.program, {});
     QVERIFY2(program_.waitForStarted(kPatienceMs), qPrintable(program_.errorString()));
 
     std::vector<e2e::XWindow> windows;
@@ -286,7 +333,10 @@ void E2eWindow::StartProgram(qreal scale) {
                  return !windows.empty() || program_.state() == QProcess::NotRunning;
              }),
              "the program showed no window");
-    QVERIFY2(program_.state() == QProcess::Running, "the program ended instead of showing its window");
+    if (program_.state() != QProcess::Running) {
+        QFAIL(qPrintable(QStringLiteral("the program ended instead of showing its window: ") +
+                         QString::fromUtf8(program_.readAllStandardError())));
+    }
     QCOMPARE(windows.size(), std::size_t{1});
     window_ = windows.front();
     geometry_ = x_->Geometry(window_);
@@ -438,8 +488,7 @@ void E2eWindow::outlineStepsByOneScreenPixel() {
     }
 }
 
-QString E2eWindow::CardMismatch() const {
-    const QImage card = CardAt(scale_);
+QString E2eWindow::CardMismatch(const QImage& card) const {
     const QImage screen = x_->Grab(geometry_).convertToFormat(QImage::Format_RGB32);
     if (screen.size() != card.size()) {
         return QStringLiteral("the window is %1x%2, the card %3x%4")
@@ -708,6 +757,111 @@ void E2eWindow::startsAsTheServersOnlyClient() {
                  qPrintable(
                      QStringLiteral("start %1 of %2: the program %3").arg(start).arg(kStarts).arg(failure)));
     }
+}
+
+void E2eWindow::CloseWithEsc() {
+    QVERIFY2(FocusWindow(), "the window did not get the keyboard focus");
+    QVERIFY(x_->TapKey(XK_Escape));
+    QVERIFY2(program_.waitForFinished(kPatienceMs), "the program is still running");
+    QCOMPARE(program_.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program_.exitCode(), 0);
+}
+
+// A Qt without its JPEG reader (an installation that lacks qt6-image-formats' sibling, the qjpeg
+// plugin): the program runs beside a qt.conf whose plugin folder has everything but imageformats.
+// The window then shows the card's own drawing, which the JPEG was made from, and says why.
+void E2eWindow::paintsItsCardWithoutTheJpegReader() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QDir plugins(QLibraryInfo::path(QLibraryInfo::PluginsPath));
+    QVERIFY2(plugins.exists(QStringLiteral("imageformats")), "Qt has no imageformats folder to leave out");
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("plugins")));
+    for (const QString& folder : plugins.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (folder == QLatin1String("imageformats")) continue;
+        QVERIFY(QFile::link(plugins.filePath(folder), dir.filePath(QStringLiteral("plugins/") + folder)));
+    }
+    const QString program = dir.filePath(QFileInfo(QStringLiteral(UMN_PROGRAM)).fileName());
+    QVERIFY(QFile::copy(QStringLiteral(UMN_PROGRAM), program));
+    QFile conf(dir.filePath(QStringLiteral("qt.conf")));
+    QVERIFY(conf.open(QIODevice::WriteOnly | QIODevice::Text));
+    conf.write(QStringLiteral("[Paths]\nPlugins=%1\n").arg(dir.filePath(QStringLiteral("plugins"))).toUtf8());
+    conf.close();
+
+    StartProgram(1, {program, {}, true});
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(geometry_, QRect(120, 40, 393, 612));
+    // Exactly the drawing at 1x, which differs from the stored JPEG: the JPEG was not read.
+    const QImage painted = assets::PaintCard(1).convertToFormat(QImage::Format_RGB32);
+    const QString mismatch = CardMismatch(painted);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    QVERIFY(painted != StoredCard());
+    // And it is the card the pupil knows: the stored JPEG but for its compression noise.
+    const QImage stored = StoredCard();
+    double difference = 0;
+    for (int y = 0; y < painted.height(); ++y) {
+        for (int x = 0; x < painted.width(); ++x) {
+            const QRgb a = painted.pixel(x, y), b = stored.pixel(x, y);
+            difference +=
+                std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+        }
+    }
+    const double mean = difference / (3.0 * painted.width() * painted.height());
+    QVERIFY2(mean <= 8,
+             qPrintable(QStringLiteral("the drawing is %1 a channel off the JPEG on average").arg(mean)));
+
+    CloseWithEsc();
+    if (QTest::currentTestFailed()) return;
+    const QString problem =
+        OneLineProblem(QString::fromUtf8(program_.readAllStandardError()), {QStringLiteral("JPEG")});
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+void E2eWindow::saysWhichFontsAreMissing_data() {
+    QTest::addColumn<QString>("fontDir");  // the only fonts fontconfig is given
+    QTest::addColumn<bool>("goesOn");
+    QTest::addColumn<QStringList>("named");
+    // Every glyph would be a box: nothing on the window could be read.
+    QTest::newRow("no font at all") << QString() << false << QStringList();
+    QTest::newRow("only DejaVu") << QStringLiteral("/usr/share/fonts/truetype/dejavu") << true
+                                 << QStringList{QStringLiteral("Liberation Serif"),
+                                                QStringLiteral("Liberation Sans"), QStringLiteral("Carlito")};
+}
+
+void E2eWindow::saysWhichFontsAreMissing() {
+    QFETCH(QString, fontDir);
+    QFETCH(bool, goesOn);
+    QFETCH(QStringList, named);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    if (fontDir.isNull()) {
+        fontDir = dir.filePath(QStringLiteral("no-fonts"));
+        QVERIFY(QDir().mkdir(fontDir));
+    }
+    QVERIFY2(QDir(fontDir).exists(),
+             qPrintable(fontDir + QStringLiteral(" is missing (Debian package fonts-dejavu-core)")));
+    const QString config = FontconfigFile(dir, fontDir);
+    QVERIFY(!config.isEmpty());
+    const QString variable = QStringLiteral("FONTCONFIG_FILE=") + config;
+    if (goesOn) {
+        StartProgram(1, {QStringLiteral(UMN_PROGRAM), {variable}, true});
+        if (QTest::currentTestFailed()) return;
+        CloseWithEsc();
+        if (QTest::currentTestFailed()) return;
+    } else {
+        QProcessEnvironment environment = Environment();
+        environment.insert(QStringLiteral("DISPLAY"), x_->DisplayName());
+        environment.insert(QStringLiteral("FONTCONFIG_FILE"), config);
+        program_.setProcessEnvironment(environment);
+        program_.setProcessChannelMode(QProcess::SeparateChannels);
+        program_.start(QStringLiteral(UMN_PROGRAM), {});
+        QVERIFY2(program_.waitForStarted(kPatienceMs), qPrintable(program_.errorString()));
+        QVERIFY2(program_.waitForFinished(kPatienceMs), "the program neither gave up nor ended");
+        QCOMPARE(program_.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program_.exitCode(), 1);
+        QVERIFY2(x_->MappedWindowsOf(program_.processId()).empty(), "the program showed a window");
+    }
+    const QString problem = OneLineProblem(QString::fromUtf8(program_.readAllStandardError()), named);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 QTEST_GUILESS_MAIN(E2eWindow)
