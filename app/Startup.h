@@ -5,8 +5,8 @@
 // The trainer's start-up, shared by the program and its start-up benchmark.
 namespace startup {
 
-// Chooses the X11 platform, also in place of Wayland, unless the user chose another, and checks
-// that its display opens. The check's connection stays open while this lives: a server that loses
+// Chooses the X11 platform when QT_QPA_PLATFORM is unset or names Wayland (any other choice is
+// kept), and checks that the X display opens. The check's connection stays open while this lives: a server that loses
 // its last client resets, and Qt's own connection would then arrive during the reset. So it is
 // kept until the application object has its connection. On Windows there is nothing to check.
 class DisplayCheck {
