@@ -6,9 +6,10 @@
 namespace startup {
 
 // Chooses the X11 platform when QT_QPA_PLATFORM is unset or names Wayland (any other choice is
-// kept), and checks that the X display opens. The check's connection stays open while this lives: a server that loses
-// its last client resets, and Qt's own connection would then arrive during the reset. So it is
-// kept until the application object has its connection. On Windows there is nothing to check.
+// kept), and checks that the X display opens. The check's connection stays open while this
+// lives, to be ended once the application object has its own: an X server that loses its last
+// client resets, and Qt's connection would arrive during the reset. On Windows there is nothing
+// to check.
 class DisplayCheck {
 public:
     DisplayCheck();
