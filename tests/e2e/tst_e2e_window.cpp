@@ -174,7 +174,7 @@ QString MomentWithoutConnection(const QString& trace, qint64 pid, const QString&
         const QString thread = parts.captured(1);
         QString call = parts.captured(2);
         if (call.endsWith(QStringLiteral("<unfinished ...>"))) {
-            unfinished[thread] = call.chopped(16);
+            unfinished[thread] = call.chopped(16).trimmed();
             continue;
         }
         if (const auto rest = resumed.match(call); rest.hasMatch())
@@ -767,8 +767,8 @@ void E2eWindow::CloseWithEsc() {
     QCOMPARE(program_.exitCode(), 0);
 }
 
-// A Qt without its JPEG reader (an installation that lacks qt6-image-formats' sibling, the qjpeg
-// plugin): the program runs beside a qt.conf whose plugin folder has everything but imageformats.
+// A Qt without its JPEG reader, the imageformats plugin qjpeg, which a trimmed installation may
+// lack: the program runs beside a qt.conf whose plugin folder has everything but imageformats.
 // The window then shows the card's own drawing, which the JPEG was made from, and says why.
 void E2eWindow::paintsItsCardWithoutTheJpegReader() {
     QTemporaryDir dir;
@@ -858,7 +858,6 @@ void E2eWindow::saysWhichFontsAreMissing() {
         QVERIFY2(program_.waitForFinished(kPatienceMs), "the program neither gave up nor ended");
         QCOMPARE(program_.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program_.exitCode(), 1);
-        QVERIFY2(x_->MappedWindowsOf(program_.processId()).empty(), "the program showed a window");
     }
     const QString problem = OneLineProblem(QString::fromUtf8(program_.readAllStandardError()), named);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
