@@ -8,6 +8,7 @@
 #include "Unit1/Unit1Layout.h"
 #include "assets/CardPainter.h"
 #include "exercise/Spoken.h"
+#include "forms/Application.h"
 #include "x11/Shape.h"
 
 TForm1* Form1 = nullptr;
@@ -31,6 +32,15 @@ void TForm1::FormCreate() {
     // Borderless already, as the layout has it.
     setWindowFlag(Qt::FramelessWindowHint);
     storedCard_ = Image1->pixmap();
+    if (storedCard_.isNull()) {
+        // Qt reads JPEG through a plugin, which an installation may lack; the card's own drawing
+        // then stands in for it, at the size the layout gave the picture from its file.
+        forms::Report(QStringLiteral(
+            "Qt не читает картинки JPEG (нет модуля qjpeg): карточка окна нарисована заново."));
+        storedCard_ = QPixmap::fromImage(assets::PaintCard(1));
+        Image1->setPixmap(storedCard_);
+        Image1->resize(assets::kCardSize);
+    }
     FollowDevicePixelRatio();
     OnDevicePixelRatioChange = [this] { FollowDevicePixelRatio(); };
     random_->SeedFromClock();

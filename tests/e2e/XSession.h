@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QTemporaryDir>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -97,6 +98,28 @@ private:
     QString displayName_;
     XWindow settingsOwner_ = 0;
     unsigned settingsSerial_ = 0;
+};
+
+// A private Xvfb that the test itself never connects to, for a program that is the server's only
+// client, as in a kiosk session: the test reads the screen from the file in which the server keeps
+// it (-fbdir), not through a connection that would count as a client.
+class LoneServer {
+public:
+    // Throws std::runtime_error, with what the server said, when it cannot start.
+    explicit LoneServer(QSize screen = {1024, 768});
+    // Stops the server and reaps it.
+    ~LoneServer();
+    LoneServer(const LoneServer&) = delete;
+    LoneServer& operator=(const LoneServer&) = delete;
+
+    const QString& DisplayName() const { return displayName_; }
+    // The screen's pixels in a rectangle of root coordinates; null if it leaves the screen.
+    QImage Grab(const QRect& root) const;
+
+private:
+    QTemporaryDir screenDir_;
+    pid_t server_ = -1;
+    QString displayName_;
 };
 
 int CountPixels(const QImage& image, QRgb colour);
