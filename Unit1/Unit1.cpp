@@ -1,6 +1,5 @@
 #include "Unit1/Unit1.h"
 
-#include <QAccessible>
 #include <QDesktopServices>
 #include <QUrl>
 #include <utility>
@@ -99,17 +98,24 @@ std::string TForm1::Text(exercise::Field field) const { return Label(field).Capt
 
 void TForm1::SetText(exercise::Field field, std::string_view text) {
     Label(field).SetCaption(QString::fromUtf8(text.data(), qsizetype(text.size())));
-    if (field != exercise::Field::L_ver) SpeakProblemLine();
+    if (field == exercise::Field::L_ver) return;
+    if (field != exercise::Field::L_otv) problemChanged_ = true;
+    SpeakProblemLine();
 }
 
 // The problem line reads as one, in words, through its first label. With a screen reader listening
-// the new line is given once the handler is done, not at each of its steps: the reader would start
-// to speak every half-built line.
+// the new line is given once the handler is done, not at each of its steps: the reader would take
+// every half-built line. What is said is short: a new problem, or else the answer as it now stands,
+// and only to the window in front.
 void TForm1::SpeakProblemLine() {
     const auto update = [this] {
         L_pr1->SetSpokenText(QString::fromStdString(exercise::SpokenProblem(*this)));
+        const bool newProblem = std::exchange(problemChanged_, false);
+        if (!isActiveWindow()) return;
+        Announcer->Say(newProblem ? L_pr1->SpokenText()
+                                  : QString::fromStdString(exercise::SpokenAnswer(*this)));
     };
-    if (!QAccessible::isActive()) {
+    if (!AccessibilityActive()) {
         update();
     } else if (!std::exchange(speakPending_, true)) {
         QMetaObject::invokeMethod(

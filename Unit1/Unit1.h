@@ -100,6 +100,7 @@ private:
     std::unique_ptr<exercise::RandomSource> random_;
     exercise::CurrentProblem problem_;
     bool speakPending_ = false;
+    bool problemChanged_ = false;
     QPixmap storedCard_;
 };
 

@@ -61,6 +61,7 @@ struct ControlSpec {
     TReading Reading = TReading::Read;  // labels; pictures and shapes are never read
     std::string_view Description{};     // what assistive technology says the control does
     void (Form::*OnClick)() = nullptr;
+    std::u16string_view Keys{};  // buttons: the keys that press it while assistive technology is active
 };
 
 template <class Form>
@@ -77,6 +78,7 @@ struct FormSpec {
     void (Form::*OnCreate)() = nullptr;
     void (Form::*OnKeyPress)(char16_t& key) = nullptr;
     std::span<const ControlSpec<Form>> Controls{};
+    TSpeedButton* Form::*ActiveControl = nullptr;  // see TForm::ActiveControl
 };
 
 class LayoutError : public std::logic_error {
@@ -203,12 +205,16 @@ void Load(Form& form, const FormSpec<Form>& stored) {
                               parent == &form ? background : parent->palette().color(QPalette::Window));
                 if constexpr (std::is_same_v<Control, TSpeedButton>) {
                     if (row.OnClick) control->OnClick = [&form, handler = row.OnClick] { (form.*handler)(); };
+                    for (const char16_t key : row.Keys) form.BindKey(key, control);
                 } else if (row.OnClick) {
                     throw LayoutError(name + " is not a button and takes no click handler");
+                } else if (!row.Keys.empty()) {
+                    throw LayoutError(name + " is not a button and takes no keys");
                 }
             },
             row.Control);
     }
+    if (stored.ActiveControl != nullptr) form.ActiveControl = form.*stored.ActiveControl;
 }
 
 }  // namespace forms

@@ -955,6 +955,7 @@ void TestForms::layoutErrors_data() {
     QTest::newRow("row that fills no member") << QStringLiteral("noMember");
     QTest::newRow("member filled twice") << QStringLiteral("twice");
     QTest::newRow("click handler on a label") << QStringLiteral("labelClick");
+    QTest::newRow("keys bound to a label") << QStringLiteral("labelKeys");
 }
 
 void TestForms::layoutErrors() {
@@ -968,6 +969,7 @@ void TestForms::layoutErrors() {
     if (fault == "noMember") row("Frame").Control = static_cast<forms::TShape * TestForm::*>(nullptr);
     if (fault == "twice") row("Verdict").Control = &TestForm::Heading;
     if (fault == "labelClick") row("Verdict").OnClick = &TestForm::NextClick;
+    if (fault == "labelKeys") row("Verdict").Keys = u"7";
     TestForm form;
     if (fault.isEmpty()) {
         forms::Load(form, FormLayout(controls));
