@@ -87,6 +87,8 @@ private slots:
     void showsTheCardBehindItsControls_data();
     void showsTheCardBehindItsControls();
     void followsANewScaleOfItsScreen();
+    void takesTheScaleOfTheDesktopsResources_data();
+    void takesTheScaleOfTheDesktopsResources();
     void nextDrawsAnotherProblem();
     void keyboardDigitEntersNothing();
     void closes_data();
@@ -98,9 +100,9 @@ private:
     // For this test only, a server of its own with a screen of that size, and a sentinel over all
     // of it; the shared one serves again from the next test on.
     void UseOwnScreen(QSize size);
-    // Starts the program, at that scale (QT_SCALE_FACTOR), and waits until its window shows a
-    // problem; fails the test otherwise.
-    void StartProgram(qreal scale = 1);
+    // Starts the program, at that scale (QT_SCALE_FACTOR, unless the desktop gives it), and waits
+    // until its window shows a problem; fails the test otherwise.
+    void StartProgram(qreal scale = 1, bool desktopScale = false);
     QProcessEnvironment Environment() const;
     // A point or area of the window in its own pixels, on the screen.
     QPoint OnScreen(QPoint inWindow) const {
@@ -176,11 +178,12 @@ QProcessEnvironment E2eWindow::Environment() const {
     return environment;
 }
 
-void E2eWindow::StartProgram(qreal scale) {
+void E2eWindow::StartProgram(qreal scale, bool desktopScale) {
     x_->MovePointer(kParking);
     QProcessEnvironment environment = Environment();
     environment.insert(QStringLiteral("DISPLAY"), x_->DisplayName());
-    if (scale != 1) environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
+    if (scale != 1 && !desktopScale)
+        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
     scale_ = scale;
     program_.setProcessEnvironment(environment);
     // Sanitizer reports and Qt's warnings belong in the test's log.
@@ -470,6 +473,33 @@ void E2eWindow::followsANewScaleOfItsScreen() {
 
     QVERIFY2(problemBlanked(switched) == problemBlanked(started),
              "after the change to 2x the window differs from one started at 2x");
+}
+
+// A desktop that gives its scale in the server's resources (Xft.dpi, as xrdb sets it) when the
+// program starts: the window opens at that scale, with the card made for it.
+void E2eWindow::takesTheScaleOfTheDesktopsResources_data() {
+    QTest::addColumn<QByteArray>("resources");
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<QRect>("geometry");
+    QTest::newRow("144 dpi: 1.5x") << QByteArray("Xft.antialias:\t1\nXft.dpi:\t144\n") << 1.5
+                                   << QRect(180, 60, 590, 918);
+    QTest::newRow("192 dpi: 2x") << QByteArray("Xft.dpi:\t192\n") << 2.0 << QRect(240, 80, 786, 1224);
+    QTest::newRow("other resources only: 1x")
+        << QByteArray("Xft.antialias:\t1\n") << 1.0 << QRect(120, 40, 393, 612);
+}
+
+void E2eWindow::takesTheScaleOfTheDesktopsResources() {
+    QFETCH(QByteArray, resources);
+    QFETCH(qreal, scale);
+    QFETCH(QRect, geometry);
+    UseOwnScreen(kLargeScreen);
+    if (QTest::currentTestFailed()) return;
+    x_->SetResources(resources);
+    StartProgram(scale, true);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(geometry_, geometry);
+    QString mismatch;
+    QVERIFY2(WaitUntil([&] { return (mismatch = CardMismatch()).isEmpty(); }), qPrintable(mismatch));
 }
 
 void E2eWindow::nextDrawsAnotherProblem() {
