@@ -97,7 +97,7 @@ forms::TLabel& TForm1::Label(exercise::Field field) const {
 std::string TForm1::Text(exercise::Field field) const { return Label(field).Caption().toStdString(); }
 
 void TForm1::SetText(exercise::Field field, std::string_view text) {
-    Label(field).SetCaption(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    Label(field).SetCaption(QString::fromUtf8(text.data(), int(text.size())));
     if (field == exercise::Field::L_ver) return;
     if (field != exercise::Field::L_otv) problemChanged_ = true;
     SpeakProblemLine();

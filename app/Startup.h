@@ -9,7 +9,8 @@ namespace startup {
 // kept), and checks that the X display opens. The check's connection stays open while this
 // lives, to be ended once the application object has its own: an X server that loses its last
 // client resets, and Qt's connection would arrive during the reset. On Windows there is nothing
-// to check.
+// to check. Where the desktop's scale shows in the platform's DPI, it has Qt scale the window by
+// it (forms::qt::ScaleByPlatformDpi).
 class DisplayCheck {
 public:
     DisplayCheck();

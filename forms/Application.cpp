@@ -6,12 +6,22 @@
 #include <exception>
 
 #include "forms/Accessible.h"
+#include "forms/QtVersion.h"
 
 namespace forms {
 
 TApplication* Application = nullptr;
 
-TApplication::TApplication(int& argc, char** argv) : qt_(argc, argv) {
+namespace {
+
+int& BeforeApplication(int& argc) {
+    qt::PrepareApplication();
+    return argc;
+}
+
+}  // namespace
+
+TApplication::TApplication(int& argc, char** argv) : qt_(BeforeApplication(argc), argv) {
     InstallAccessibility();
     Application = this;
 }

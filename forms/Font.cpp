@@ -1,9 +1,10 @@
 #include "forms/Font.h"
 
-#include <QFontDatabase>
 #include <QStringList>
 #include <array>
 #include <utility>
+
+#include "forms/QtVersion.h"
 
 namespace forms {
 namespace {
@@ -19,7 +20,7 @@ constexpr std::array<std::pair<std::string_view, const char*>, 5> kFreeFamilies{
 }};
 
 const QStringList& Installed() {
-    static const QStringList installed = QFontDatabase::families();
+    static const QStringList installed = qt::FontFamilies();
     return installed;
 }
 
@@ -28,7 +29,7 @@ bool IsInstalled(const QString& family) { return Installed().contains(family, Qt
 // Chosen here rather than through QFont::insertSubstitution: Qt asks fontconfig for fallbacks of
 // every missing family before it looks at substitutions, a fifth of the start-up's instructions.
 QString Family(std::string_view name) {
-    const QString asked = QString::fromUtf8(name.data(), qsizetype(name.size()));
+    const QString asked = QString::fromUtf8(name.data(), int(name.size()));
     for (const auto& [windows, free] : kFreeFamilies) {
         if (name != windows) continue;
         if (IsInstalled(asked)) return asked;
@@ -43,8 +44,8 @@ QStringList MissingFreeFamilies() {
     QStringList missing;
     for (const auto& [windows, free] : kFreeFamilies) {
         const QString stand = QString::fromLatin1(free);
-        if (!IsInstalled(QString::fromUtf8(windows.data(), qsizetype(windows.size()))) &&
-            !IsInstalled(stand) && !missing.contains(stand)) {
+        if (!IsInstalled(QString::fromUtf8(windows.data(), int(windows.size()))) && !IsInstalled(stand) &&
+            !missing.contains(stand)) {
             missing << stand;
         }
     }

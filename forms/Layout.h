@@ -88,7 +88,7 @@ public:
 
 namespace layout {
 
-inline QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
+inline QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), int(utf8.size())); }
 
 // The font and its colour, each only where the layout gives one; otherwise Qt hands the parent's
 // down, as the layout means. Text on a background of the layout's own is made readable there and
@@ -121,7 +121,7 @@ void SetUp(QLabel& picture, const Row& row, const QColor&) {
     if (row.Picture.empty()) return;
     // Through QImage: QPixmap's own loading also files the picture in its cache, which nothing reads.
     picture.setPixmap(QPixmap::fromImage(QImage(Text(row.Picture))));
-    if (row.AutoSize) picture.resize(picture.pixmap().deviceIndependentSize().toSize());
+    if (row.AutoSize) picture.resize(picture.pixmap().size() / picture.pixmap().devicePixelRatio());
 }
 
 template <class Row>

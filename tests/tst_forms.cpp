@@ -639,12 +639,12 @@ void TestForms::roundRectRegionFollowsTheEllipse() {
         const double dy = r - (row + 0.5);
         const double exact = r - std::sqrt(r * r - dy * dy);
         const int bottom = size.height() - 1 - row;
-        const QList<int> insets{cut(row, false), cut(row, true), cut(bottom, false), cut(bottom, true)};
+        const QVector<int> insets{cut(row, false), cut(row, true), cut(bottom, false), cut(bottom, true)};
         QVERIFY2(
             std::abs(insets[0] - exact) <= 0.5,
             qPrintable(
                 QStringLiteral("row %1 starts at %2, the circle at %3").arg(row).arg(insets[0]).arg(exact)));
-        QCOMPARE(insets, QList<int>(4, insets[0]));
+        QCOMPARE(insets, QVector<int>(4, insets[0]));
     }
 }
 
@@ -931,7 +931,7 @@ void TestForms::pictureShownAtItsPixelSize() {
     QPixmap sharp(TwoColourPicture());
     sharp.setDevicePixelRatio(2);
     l.form.Picture->setPixmap(sharp);
-    l.form.Picture->resize(sharp.deviceIndependentSize().toSize());
+    l.form.Picture->resize(sharp.size() / sharp.devicePixelRatio());
     const QPixmap drawn = l.form.Picture->grab();
     QCOMPARE(l.form.Picture->size(), QSize(15, 10));
     QCOMPARE(drawn.devicePixelRatio(), 1.0);
@@ -975,7 +975,13 @@ void TestForms::layoutErrors() {
         forms::Load(form, FormLayout(controls));
         QCOMPARE(form.Next->parentWidget(), &form);
     } else {
-        QVERIFY_THROWS_EXCEPTION(LayoutError, forms::Load(form, FormLayout(controls)));
+        bool refused = false;
+        try {
+            forms::Load(form, FormLayout(controls));
+        } catch (const LayoutError&) {
+            refused = true;
+        }
+        QVERIFY(refused);
     }
 }
 

@@ -4,8 +4,9 @@
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 
-#include <QGuiApplication>
 #include <vector>
+
+#include "x11/Connection.h"
 
 namespace x11 {
 namespace {
@@ -37,12 +38,10 @@ private:
 }  // namespace
 
 bool SetDeviceShape(QWidget& window, const QRegion& devicePixels) {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return false;
-    const auto* native = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (native == nullptr) return false;
+    xcb_connection_t* connection = QtConnection();
+    if (connection == nullptr) return false;
     const ShapeLibrary shape;
     if (shape.id == nullptr || shape.rectangles == nullptr) return false;
-    xcb_connection_t* connection = native->connection();
     const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, shape.id);
     if (extension == nullptr || extension->present == 0) return false;
 

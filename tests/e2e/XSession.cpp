@@ -251,6 +251,12 @@ void XSession::PublishXftDpi(int dpi) {
     Sync();
 }
 
+void XSession::SetResources(const QByteArray& resources) {
+    XChangeProperty(display_, Root(), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(resources.constData()), int(resources.size()));
+    Sync();
+}
+
 void XSession::Sync() const { XSync(display_, False); }
 
 std::vector<unsigned long> XSession::Property32(XWindow window, const char* name) const {

@@ -50,6 +50,9 @@ public:
     // desktop does to give X programs its scale: 96 is 1x, 192 2x. A program reads it when it starts
     // and follows each later call.
     void PublishXftDpi(int dpi);
+    // The server's resources (RESOURCE_MANAGER), as xrdb leaves them: "Xft.dpi:\t192\n" gives X
+    // programs the desktop's scale as older desktops do. Read by a program when it starts.
+    void SetResources(const QByteArray& resources);
 
     // The viewable top-level windows whose _NET_WM_PID is pid.
     std::vector<XWindow> MappedWindowsOf(qint64 pid) const;

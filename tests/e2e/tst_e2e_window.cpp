@@ -44,7 +44,7 @@ const QRgb kSentinelColour = qRgb(255, 0, 255);
 constexpr QSize kLargeScreen{2560, 1600};
 
 QImage StoredCard() {
-    return QImage(QString::fromLatin1(assets::kCard.data(), qsizetype(assets::kCard.size())))
+    return QImage(QString::fromLatin1(assets::kCard.data(), int(assets::kCard.size())))
         .convertToFormat(QImage::Format_RGB32);
 }
 
@@ -215,6 +215,8 @@ private slots:
     void showsTheCardBehindItsControls_data();
     void showsTheCardBehindItsControls();
     void followsANewScaleOfItsScreen();
+    void takesTheScaleOfTheDesktopsResources_data();
+    void takesTheScaleOfTheDesktopsResources();
     void nextDrawsAnotherProblem();
     void keyboardDigitEntersNothing();
     void closes_data();
@@ -231,8 +233,8 @@ private:
     // For this test only, a server of its own with a screen of that size, and a sentinel over all
     // of it; the shared one serves again from the next test on.
     void UseOwnScreen(QSize size);
-    // Starts the program, at that scale (QT_SCALE_FACTOR), and waits until its window shows a
-    // problem; fails the test otherwise.
+    // Starts the program, at that scale (QT_SCALE_FACTOR, unless the desktop gives it), and waits
+    // until its window shows a problem; fails the test otherwise.
     void StartProgram(qreal scale = 1, const Launch& launch = {});
     // Closes the window with Esc and checks that the program ends with status 0.
     void CloseWithEsc();
@@ -318,7 +320,8 @@ void E2eWindow::StartProgram(qreal scale, const Launch& launch) {
     for (const QString& variable : launch.environment)
         environment.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
     environment.insert(QStringLiteral("DISPLAY"), x_->DisplayName());
-    if (scale != 1) environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
+    if (scale != 1 && !desktopScale)
+        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
     scale_ = scale;
     program_.setProcessEnvironment(environment);
     // Sanitizer reports and Qt's warnings belong in the test's log, unless the test reads them.
@@ -612,6 +615,33 @@ void E2eWindow::followsANewScaleOfItsScreen() {
 
     QVERIFY2(problemBlanked(switched) == problemBlanked(started),
              "after the change to 2x the window differs from one started at 2x");
+}
+
+// A desktop that gives its scale in the server's resources (Xft.dpi, as xrdb sets it) when the
+// program starts: the window opens at that scale, with the card made for it.
+void E2eWindow::takesTheScaleOfTheDesktopsResources_data() {
+    QTest::addColumn<QByteArray>("resources");
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<QRect>("geometry");
+    QTest::newRow("144 dpi: 1.5x") << QByteArray("Xft.antialias:\t1\nXft.dpi:\t144\n") << 1.5
+                                   << QRect(180, 60, 590, 918);
+    QTest::newRow("192 dpi: 2x") << QByteArray("Xft.dpi:\t192\n") << 2.0 << QRect(240, 80, 786, 1224);
+    QTest::newRow("other resources only: 1x")
+        << QByteArray("Xft.antialias:\t1\n") << 1.0 << QRect(120, 40, 393, 612);
+}
+
+void E2eWindow::takesTheScaleOfTheDesktopsResources() {
+    QFETCH(QByteArray, resources);
+    QFETCH(qreal, scale);
+    QFETCH(QRect, geometry);
+    UseOwnScreen(kLargeScreen);
+    if (QTest::currentTestFailed()) return;
+    x_->SetResources(resources);
+    StartProgram(scale, true);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(geometry_, geometry);
+    QString mismatch;
+    QVERIFY2(WaitUntil([&] { return (mismatch = CardMismatch()).isEmpty(); }), qPrintable(mismatch));
 }
 
 void E2eWindow::nextDrawsAnotherProblem() {
