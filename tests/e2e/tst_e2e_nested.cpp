@@ -117,9 +117,7 @@ void E2eNested::StartCompositor(const QString& compositor, int scale) {
     QFile file(config);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QStringList arguments;
-    // Where sway writes its Xwayland's display name once that takes connections; weston logs it.
-    // sway starts its Xwayland at the first connection and ends it when the last one closes, so
-    // that a connection made just after another closed can fail: one client stays connected.
+    // Where sway writes its Xwayland's display name; weston logs it.
     const QString displayFile = dir + QStringLiteral("/display");
     if (compositor == QLatin1String("weston")) {
         file.write(
@@ -133,16 +131,13 @@ void E2eNested::StartCompositor(const QString& compositor, int scale) {
                      QStringLiteral("--idle-time=0"),
                      QStringLiteral("--config=") + config};
     } else {
-        file.write(
-            QStringLiteral("xwayland enable\noutput * bg #ff00ff solid_color\n"
-                           "output X11-1 mode %1x%2 scale %3\nexec sh -c 'xprop -root -spy >/dev/null 2>&1 & "
-                           "for i in $(seq 200); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done; "
-                           "echo $DISPLAY > %4'\n")
-                .arg(kOutput.width())
-                .arg(kOutput.height())
-                .arg(scale)
-                .arg(displayFile)
-                .toUtf8());
+        file.write(QStringLiteral("xwayland enable\noutput * bg #ff00ff solid_color\n"
+                                  "output X11-1 mode %1x%2 scale %3\nexec sh -c 'echo $DISPLAY > %4'\n")
+                       .arg(kOutput.width())
+                       .arg(kOutput.height())
+                       .arg(scale)
+                       .arg(displayFile)
+                       .toUtf8());
         arguments = {QStringLiteral("-c"), config};
         environment_.insert(QStringLiteral("WLR_BACKENDS"), QStringLiteral("x11"));
         environment_.insert(QStringLiteral("WLR_X11_OUTPUTS"), QStringLiteral("1"));
