@@ -291,6 +291,8 @@ private slots:
     void roundRectRegionBoundsAndSymmetry();
     void roundRectRegionFollowsTheEllipse_data();
     void roundRectRegionFollowsTheEllipse();
+    void cutOut_data();
+    void cutOut();
 
     void fitInto_data();
     void fitInto();
@@ -645,6 +647,41 @@ void TestForms::roundRectRegionFollowsTheEllipse() {
             qPrintable(
                 QStringLiteral("row %1 starts at %2, the circle at %3").arg(row).arg(insets[0]).arg(exact)));
         QCOMPARE(insets, QVector<int>(4, insets[0]));
+    }
+}
+
+// The card with its corners transparent, for a compositor that draws the window in full: the cut
+// lies on the outline's device pixels whatever the picture's ratio, and inside it nothing changes.
+void TestForms::cutOut_data() {
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("1x") << 1.0;
+    QTest::newRow("1.5x") << 1.5;
+    QTest::newRow("2x") << 2.0;
+}
+
+void TestForms::cutOut() {
+    QFETCH(qreal, ratio);
+    const QSize device = QSize(393, 612) * ratio;
+    QImage picture(device, QImage::Format_RGB32);
+    for (int y = 0; y < device.height(); ++y) {
+        for (int x = 0; x < device.width(); ++x)
+            picture.setPixel(x, y, qRgb(x % 256, y % 256, (x + y) % 256));
+    }
+    picture.setDevicePixelRatio(ratio);
+    const QRegion outline =
+        forms::RoundRectRegion(0, 0, device.width(), device.height(), 25 * ratio, 25 * ratio);
+
+    const QImage cut = forms::CutOut(picture, outline);
+    QCOMPARE(cut.size(), device);
+    QCOMPARE(cut.devicePixelRatio(), ratio);
+    QVERIFY(cut.hasAlphaChannel());
+    for (int y = 0; y < device.height(); ++y) {
+        for (int x = 0; x < device.width(); ++x) {
+            const QRgb pixel = cut.pixel(x, y);
+            if (outline.contains(QPoint(x, y)) ? pixel != picture.pixel(x, y) : qAlpha(pixel) != 0) {
+                QFAIL(qPrintable(QStringLiteral("pixel %1,%2 is %3").arg(x).arg(y).arg(pixel, 8, 16)));
+            }
+        }
     }
 }
 

@@ -326,6 +326,15 @@ QRect XSession::Geometry(XWindow window) const {
     return {x, y, attributes.width, attributes.height};
 }
 
+int XSession::Depth(XWindow window) const {
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display_, window, &attributes) == 0 ? 0 : attributes.depth;
+}
+
+XWindow XSession::SelectionOwner(const char* selection) const {
+    return XGetSelectionOwner(display_, XInternAtom(display_, selection, False));
+}
+
 XWindow XSession::CreateInputWindow(const QRect& rect, QRgb colour) {
     XColor exact{};
     exact.red = static_cast<unsigned short>(qRed(colour) * 257);

@@ -60,6 +60,10 @@ public:
     std::vector<XWindow> MappedWindowsOfClass(const QString& windowClass) const;
     // In root coordinates; null when the window is gone.
     QRect Geometry(XWindow window) const;
+    // Bits per pixel of the window's visual: 32 with an alpha channel, 24 without; 0 when it is gone.
+    int Depth(XWindow window) const;
+    // The window that owns a selection such as _NET_WM_CM_S0, or 0.
+    XWindow SelectionOwner(const char* selection) const;
     // A property of 32-bit items; empty when the window lacks it.
     std::vector<unsigned long> Property32(XWindow window, const char* name) const;
 

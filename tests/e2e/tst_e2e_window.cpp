@@ -214,6 +214,8 @@ private slots:
     void outlineStepsByOneScreenPixel();
     void showsTheCardBehindItsControls_data();
     void showsTheCardBehindItsControls();
+    void staysRoundWhenACompositorStartsOrStops_data();
+    void staysRoundWhenACompositorStartsOrStops();
     void followsANewScaleOfItsScreen();
     void takesTheScaleOfTheDesktopsResources_data();
     void takesTheScaleOfTheDesktopsResources();
@@ -233,6 +235,10 @@ private:
     // For this test only, a server of its own with a screen of that size, and a sentinel over all
     // of it; the shared one serves again from the next test on.
     void UseOwnScreen(QSize size);
+    // A compositing manager on the current server (picom, drawing with XRender), running once it
+    // owns _NET_WM_CM_S0; and gone again, once it no longer does.
+    void StartCompositor();
+    void StopCompositor();
     // Starts the program, at that scale (QT_SCALE_FACTOR, unless the desktop gives it), and waits
     // until its window shows a problem; fails the test otherwise.
     void StartProgram(qreal scale = 1, const Launch& launch = {});
@@ -265,6 +271,7 @@ private:
     e2e::XWindow sentinel_ = 0;
     QTemporaryDir runtimeDir_;
     QProcess program_;
+    QProcess compositor_;
     e2e::XWindow window_ = 0;
     QRect geometry_;
     qreal scale_ = 1;
@@ -287,6 +294,10 @@ void E2eWindow::cleanup() {
         program_.kill();
         program_.waitForFinished(kPatienceMs);
     }
+    if (compositor_.state() != QProcess::NotRunning) {
+        compositor_.kill();
+        compositor_.waitForFinished(kPatienceMs);
+    }
     window_ = 0;
     scale_ = 1;
     own_.reset();
@@ -303,6 +314,32 @@ void E2eWindow::UseOwnScreen(QSize size) {
     }
     x_ = own_.get();
     sentinel_ = x_->CreateInputWindow(QRect(QPoint(0, 0), size), kSentinelColour);
+}
+
+void E2eWindow::StartCompositor() {
+    QProcessEnvironment environment = Environment();
+    environment.insert(QStringLiteral("DISPLAY"), x_->DisplayName());
+    compositor_.setProcessEnvironment(environment);
+    compositor_.setProcessChannelMode(QProcess::MergedChannels);
+    compositor_.start(QStringLiteral("picom"), {QStringLiteral("--backend"), QStringLiteral("xrender"),
+                                                QStringLiteral("--config"), QStringLiteral("/dev/null")});
+    QVERIFY2(compositor_.waitForStarted(kPatienceMs),
+             qPrintable(QStringLiteral("picom cannot start (scripts/setup --tests installs it): ") +
+                        compositor_.errorString()));
+    QVERIFY2(WaitUntil([&] {
+                 return x_->SelectionOwner("_NET_WM_CM_S0") != 0 ||
+                        compositor_.state() == QProcess::NotRunning;
+             }) &&
+                 compositor_.state() == QProcess::Running,
+             qPrintable(QStringLiteral("picom did not take _NET_WM_CM_S0: ") +
+                        QString::fromLocal8Bit(compositor_.readAll())));
+}
+
+void E2eWindow::StopCompositor() {
+    compositor_.terminate();
+    QVERIFY2(compositor_.waitForFinished(kPatienceMs), "picom did not stop");
+    QVERIFY2(WaitUntil([&] { return x_->SelectionOwner("_NET_WM_CM_S0") == 0; }),
+             "_NET_WM_CM_S0 is still owned");
 }
 
 QProcessEnvironment E2eWindow::Environment() const {
@@ -406,23 +443,36 @@ void E2eWindow::keepsInsideSmallScreens() {
 
 void E2eWindow::cornersAreCutOff_data() {
     QTest::addColumn<qreal>("scale");
+    QTest::addColumn<bool>("compositor");
     QTest::addColumn<bool>("right");
     QTest::addColumn<bool>("bottom");
-    for (const qreal scale : {1.0, 1.5, 2.0}) {
-        QTest::addRow("%gx, top left", scale) << scale << false << false;
-        QTest::addRow("%gx, top right", scale) << scale << true << false;
-        QTest::addRow("%gx, bottom left", scale) << scale << false << true;
-        QTest::addRow("%gx, bottom right", scale) << scale << true << true;
+    for (const auto& [scale, compositor] :
+         {std::pair{1.0, false}, std::pair{1.5, false}, std::pair{2.0, false}, std::pair{1.0, true},
+          std::pair{2.0, true}}) {
+        const char* under = compositor ? ", under a compositor" : "";
+        QTest::addRow("%gx%s, top left", scale, under) << scale << compositor << false << false;
+        QTest::addRow("%gx%s, top right", scale, under) << scale << compositor << true << false;
+        QTest::addRow("%gx%s, bottom left", scale, under) << scale << compositor << false << true;
+        QTest::addRow("%gx%s, bottom right", scale, under) << scale << compositor << true << true;
     }
 }
 
-// The screen pixel one in from the corner, and one 6 of the window's pixels in.
+// The screen pixel one in from the corner, and one 6 of the window's pixels in. Under a compositing
+// manager the window has an alpha channel, which some compositors need to show the corners cut.
 void E2eWindow::cornersAreCutOff() {
     QFETCH(qreal, scale);
+    QFETCH(bool, compositor);
     QFETCH(bool, right);
     QFETCH(bool, bottom);
+    if (compositor) {
+        UseOwnScreen(kLargeScreen);
+        if (QTest::currentTestFailed()) return;
+        StartCompositor();
+        if (QTest::currentTestFailed()) return;
+    }
     StartProgram(scale);
     if (QTest::currentTestFailed()) return;
+    QCOMPARE(x_->Depth(window_), compositor ? 32 : 24);
     const auto mirrored = [&](int x, int y) {
         return Pixel(QPoint(right ? geometry_.width() - 1 - x : x, bottom ? geometry_.height() - 1 - y : y));
     };
@@ -531,9 +581,13 @@ QString E2eWindow::CardMismatch(const QImage& card) const {
 
 void E2eWindow::showsTheCardBehindItsControls_data() {
     QTest::addColumn<qreal>("scale");
-    QTest::newRow("1x: the stored JPEG") << 1.0;
-    QTest::newRow("1.5x: painted for the screen") << 1.5;
-    QTest::newRow("2x: painted for the screen") << 2.0;
+    QTest::addColumn<bool>("compositor");
+    QTest::newRow("1x: the stored JPEG") << 1.0 << false;
+    QTest::newRow("1.5x: painted for the screen") << 1.5 << false;
+    QTest::newRow("2x: painted for the screen") << 2.0 << false;
+    // Drawn with an alpha channel, and the same on the screen.
+    QTest::newRow("1x under a compositor") << 1.0 << true;
+    QTest::newRow("2x under a compositor") << 2.0 << true;
 }
 
 // The card is drawn 1:1 in screen pixels from the window's corner under everything: wherever no
@@ -541,6 +595,13 @@ void E2eWindow::showsTheCardBehindItsControls_data() {
 // picture's), and its colours are the card's.
 void E2eWindow::showsTheCardBehindItsControls() {
     QFETCH(qreal, scale);
+    QFETCH(bool, compositor);
+    if (compositor) {
+        UseOwnScreen(kLargeScreen);
+        if (QTest::currentTestFailed()) return;
+        StartCompositor();
+        if (QTest::currentTestFailed()) return;
+    }
     StartProgram(scale);
     if (QTest::currentTestFailed()) return;
     QCOMPARE(StoredCard().size(), QSize(393, 612));
@@ -566,6 +627,40 @@ void E2eWindow::showsTheCardBehindItsControls() {
     QVERIFY(e2e::CountDarkPixels(problem) > 50);
     const QRgb cardInside = CardAt(scale).pixel((QPointF(60, 170) * scale).toPoint());
     QVERIFY(e2e::CountPixels(problem, cardInside) > problem.width() * problem.height() / 2);
+}
+
+void E2eWindow::staysRoundWhenACompositorStartsOrStops_data() {
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<bool>("starts");
+    QTest::newRow("1x, starts after the window opened") << 1.0 << true;
+    QTest::newRow("2x, starts after the window opened") << 2.0 << true;
+    QTest::newRow("1x, stops while the window is open") << 1.0 << false;
+    QTest::newRow("2x, stops while the window is open") << 2.0 << false;
+}
+
+// The window keeps the visual it was created with: a compositor that comes later keeps to its cut
+// outline, and once the compositor is gone the server shows its colours without their alpha, the
+// outline cut as before.
+void E2eWindow::staysRoundWhenACompositorStartsOrStops() {
+    QFETCH(qreal, scale);
+    QFETCH(bool, starts);
+    UseOwnScreen(kLargeScreen);
+    if (QTest::currentTestFailed()) return;
+    if (!starts) StartCompositor();
+    if (QTest::currentTestFailed()) return;
+    StartProgram(scale);
+    if (QTest::currentTestFailed()) return;
+    if (starts) {
+        StartCompositor();
+    } else {
+        StopCompositor();
+    }
+    if (QTest::currentTestFailed()) return;
+    QString mismatch;
+    QVERIFY2(WaitUntil([&] { return (mismatch = CardMismatch()).isEmpty(); }), qPrintable(mismatch));
+    CheckOutlineStep(false, false, 1);
+    if (QTest::currentTestFailed()) return;
+    CheckOutlineStep(true, true, int(6 * scale));
 }
 
 // A desktop that changes its scale while the program runs (through the settings manager, as GNOME
