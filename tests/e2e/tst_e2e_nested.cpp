@@ -202,8 +202,15 @@ void E2eNested::opensRoundAtItsPlace() {
     programEnvironment.insert(QStringLiteral("DISPLAY"), xwayland_);
     if (programScale != 1)
         programEnvironment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(programScale));
+    // nobody may not reach the build folder (a clone under root's home): it runs a copy of its own.
+    QString program = QStringLiteral(UMN_PROGRAM);
+    if (AsNobody(compositor)) {
+        const QString copy = runtimeDir_->path() + QStringLiteral("/umnozhenie");
+        QVERIFY(QFile::copy(program, copy));
+        program = copy;
+    }
     std::swap(environment_, programEnvironment);
-    StartCommand(program_, compositor, QStringLiteral(UMN_PROGRAM), {});
+    StartCommand(program_, compositor, program, {});
     std::swap(environment_, programEnvironment);
     QVERIFY2(program_.waitForStarted(kPatienceMs), qPrintable(program_.errorString()));
 
