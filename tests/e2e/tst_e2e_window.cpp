@@ -80,6 +80,8 @@ struct Launch {
     QString program = QStringLiteral(UMN_PROGRAM);
     QStringList environment;
     bool readErrors = false;
+    // The scale comes from the desktop's resources, not from QT_SCALE_FACTOR.
+    bool desktopScale = false;
 };
 
 // Empty if said is one line, the program's name first, in Russian and naming each of named; else
@@ -357,7 +359,7 @@ void E2eWindow::StartProgram(qreal scale, const Launch& launch) {
     for (const QString& variable : launch.environment)
         environment.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
     environment.insert(QStringLiteral("DISPLAY"), x_->DisplayName());
-    if (scale != 1 && !desktopScale)
+    if (scale != 1 && !launch.desktopScale)
         environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
     scale_ = scale;
     program_.setProcessEnvironment(environment);
@@ -732,7 +734,7 @@ void E2eWindow::takesTheScaleOfTheDesktopsResources() {
     UseOwnScreen(kLargeScreen);
     if (QTest::currentTestFailed()) return;
     x_->SetResources(resources);
-    StartProgram(scale, true);
+    StartProgram(scale, {.desktopScale = true});
     if (QTest::currentTestFailed()) return;
     QCOMPARE(geometry_, geometry);
     QString mismatch;
