@@ -102,16 +102,15 @@ constexpr std::array kControls{
 };
 
 // Left out, having no effect here: the caption "Form1", which no title bar shows (the taskbar shows
-// the application's title); the stored place 303,185, which creation overrides; the white
-// background, which the card covers everywhere (and which, as the form's palette, would lighten
-// every button's outline); key preview, since the form sees every key anyway: it holds the focus
-// itself, and a button that takes the focus while assistive technology is active passes on every
-// key but Space.
+// the application's title); the stored place 303,185, which creation overrides; key preview, since
+// the form sees every key anyway: it holds the focus itself, and a button that takes the focus while
+// assistive technology is active passes on every key but Space.
 constexpr forms::FormSpec<TForm1> kForm1{
     .Name = "Form1",
     .ClientWidth = 393,
     .ClientHeight = 612,
     .Font = {"MS Sans Serif", 11},
+    .Color = forms::clWhite,
     .Borderless = true,
     .Visible = true,
     .OnCreate = &TForm1::FormCreate,

@@ -1,9 +1,14 @@
 #include "app/Startup.h"
+#include "forms/QtVersion.h"
 
 namespace startup {
 
 // Windows has no display to look for: a program started there always has its desktop. Should Qt
-// find no platform plugin there, it tells the user in a message box of its own.
-bool DisplayReady() { return true; }
+// find no platform plugin there, it tells the user in a message box of its own. Its DPI is the
+// scale the user set for the display.
+struct DisplayCheck::Connection {};
+
+DisplayCheck::DisplayCheck() { forms::qt::ScaleByPlatformDpi(); }
+DisplayCheck::~DisplayCheck() = default;
 
 }  // namespace startup

@@ -2,6 +2,6 @@
 
 namespace assets {
 
-QIcon ApplicationIcon() { return QIcon(QString::fromUtf8(kIcon.data(), qsizetype(kIcon.size()))); }
+QIcon ApplicationIcon() { return QIcon(QString::fromUtf8(kIcon.data(), int(kIcon.size()))); }
 
 }  // namespace assets

@@ -39,11 +39,11 @@ QColor Mix(const QColor& a, const QColor& b, double share) {
 
 // Transparent, the card's white and blue, the digits' navy and the sign's red, and the blends their
 // anti-aliased edges need: sixteen colours in all.
-QList<QRgb> IconPalette() {
+QVector<QRgb> IconPalette() {
     const QColor navy(25, 45, 95);
     const QColor red(200, 30, 30);
     const QColor clear(kFrameBlue.red(), kFrameBlue.green(), kFrameBlue.blue(), 0);
-    QList<QRgb> palette{qRgba(0, 0, 0, 0), qRgb(255, 255, 255), kFrameBlue.rgba(), navy.rgba(), red.rgba()};
+    QVector<QRgb> palette{qRgba(0, 0, 0, 0), qRgb(255, 255, 255), kFrameBlue.rgba(), navy.rgba(), red.rgba()};
     for (const double share : {0.25, 0.5, 0.75}) {
         palette << Mix(Qt::white, kFrameBlue, share).rgba() << Mix(Qt::white, navy, share).rgba()
                 << Mix(Qt::white, red, share).rgba();
@@ -53,7 +53,7 @@ QList<QRgb> IconPalette() {
 }
 
 // Nearest by premultiplied RGBA, so every fully transparent shade lands on the transparent entry.
-int Nearest(const QList<QRgb>& palette, QRgb pixel) {
+int Nearest(const QVector<QRgb>& palette, QRgb pixel) {
     const QRgb p = qPremultiply(pixel);
     int best = 0;
     int bestDistance = std::numeric_limits<int>::max();
@@ -123,7 +123,7 @@ QImage PaintIcon(int side) {
 // The embedded icon: the drawing at its own size, every pixel mapped to the nearest palette colour.
 QImage PaintPaletteIcon() {
     const QImage image = PaintIcon(kIconUnits);
-    const QList<QRgb> palette = IconPalette();
+    const QVector<QRgb> palette = IconPalette();
     QImage indexed(image.size(), QImage::Format_Indexed8);
     indexed.setColorTable(palette);
     for (int y = 0; y < image.height(); ++y) {
@@ -165,7 +165,7 @@ bool Save(const QImage& image, const QString& path, const char* format, int qual
 // ICO writer keeps neither the palette nor the depth.
 QByteArray IcoFile(const QImage& indexed) {
     const int side = indexed.width();
-    const QList<QRgb> palette = indexed.colorTable();
+    const QVector<QRgb> palette = indexed.colorTable();
     const int colourBytes = side / 2;              // two pixels to a byte; 32 pixels need no padding
     const int maskBytes = ((side + 31) / 32) * 4;  // rows padded to whole 32-bit words
     const std::uint32_t imageSize = std::uint32_t(40 + 16 * 4 + (colourBytes + maskBytes) * side);

@@ -5,6 +5,7 @@
 #include <QAccessibleWidget>
 #include <QLabel>
 #include <algorithm>
+#include <iterator>
 
 #include "forms/Form.h"
 #include "forms/GroupBox.h"
@@ -193,14 +194,13 @@ QList<QWidget*> ReadingOrder(const QWidget& container) {
     std::stable_sort(read.begin(), read.end(),
                      [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
     // A row is what overlaps vertically; each row reads from left to right.
-    for (qsizetype start = 0; start < read.size();) {
-        int bottom = read[start]->geometry().bottom();
-        qsizetype end = start + 1;
-        for (; end < read.size() && read[end]->y() <= bottom; ++end) {
-            bottom = std::max(bottom, read[end]->geometry().bottom());
+    for (auto start = read.begin(); start != read.end();) {
+        int bottom = (*start)->geometry().bottom();
+        auto end = std::next(start);
+        for (; end != read.end() && (*end)->y() <= bottom; ++end) {
+            bottom = std::max(bottom, (*end)->geometry().bottom());
         }
-        std::stable_sort(read.begin() + start, read.begin() + end,
-                         [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+        std::stable_sort(start, end, [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
         start = end;
     }
     return read;

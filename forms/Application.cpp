@@ -2,15 +2,26 @@
 
 #include <QFileInfo>
 #include <QMessageBox>
+#include <cstdio>
 #include <exception>
 
 #include "forms/Accessible.h"
+#include "forms/QtVersion.h"
 
 namespace forms {
 
 TApplication* Application = nullptr;
 
-TApplication::TApplication(int& argc, char** argv) : qt_(argc, argv) {
+namespace {
+
+int& BeforeApplication(int& argc) {
+    qt::PrepareApplication();
+    return argc;
+}
+
+}  // namespace
+
+TApplication::TApplication(int& argc, char** argv) : qt_(BeforeApplication(argc), argv) {
     InstallAccessibility();
     Application = this;
 }
@@ -61,5 +72,7 @@ void RunHandler(const std::function<void()>& handler) {
         handler();
     }
 }
+
+void Report(const QString& line) { std::fprintf(stderr, "umnozhenie: %s\n", line.toUtf8().constData()); }
 
 }  // namespace forms

@@ -4,6 +4,7 @@
 #include <QBackingStore>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPixmapCache>
 #include <QScreen>
 #include <QWindow>
@@ -251,6 +252,21 @@ QRegion RoundRectRegion(int left, int top, int right, int bottom, double ellipse
         region += QRect(left + inset, bottom - 1 - row, rowWidth, 1);
     }
     return region;
+}
+
+QImage CutOut(const QImage& picture, const QRegion& outline) {
+    QImage source = picture;
+    source.setDevicePixelRatio(1);
+    QImage cut(source.size(), QImage::Format_ARGB32_Premultiplied);
+    cut.fill(Qt::transparent);
+    {
+        QPainter painter(&cut);
+        painter.setClipRegion(outline);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(0, 0, source);
+    }
+    cut.setDevicePixelRatio(picture.devicePixelRatio());
+    return cut;
 }
 
 QPoint FitInto(const QRect& available, QPoint wanted, QSize size) {

@@ -27,6 +27,16 @@ std::vector<std::string> AllOperandTexts() {
     return texts;
 }
 
+// Reading the text fails as it should, with ConvertError; any other fault reaches QtTest as one.
+bool Refused(const std::string& text) {
+    try {
+        Read(text);
+    } catch (const exercise::ConvertError&) {
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 class TestNumberText : public QObject {
@@ -129,7 +139,7 @@ void TestNumberText::readInvalid_data() {
 
 void TestNumberText::readInvalid() {
     QFETCH(std::string, text);
-    QVERIFY_THROWS_EXCEPTION(exercise::ConvertError, Read(text));
+    QVERIFY(Refused(text));
 }
 
 // 19 990 operand pairs: each 64-bit product, rounded to 15 digits, is exactly the decimal product.
@@ -174,7 +184,7 @@ void TestNumberText::underLocale() {
     QCOMPARE(Render(0.1 * 3), std::string("0,3"));
     QCOMPARE(Render(27.0), std::string("27"));
     QCOMPARE(Read("13,57"), 13.57);
-    QVERIFY_THROWS_EXCEPTION(exercise::ConvertError, Read("13.57"));
+    QVERIFY(Refused("13.57"));
     QCOMPARE(Render(Read("19,99") * 10), std::string("199,9"));
 
 #ifndef Q_OS_WIN

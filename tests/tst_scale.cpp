@@ -51,7 +51,7 @@ QScreen* Screen(const QString& name) {
 }
 
 QImage StoredCard() {
-    return QImage(QString::fromLatin1(assets::kCard.data(), qsizetype(assets::kCard.size())))
+    return QImage(QString::fromLatin1(assets::kCard.data(), int(assets::kCard.size())))
         .convertToFormat(QImage::Format_RGB32);
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFontInfo>
+#include <QScreen>
 #include <QTest>
 #include <QUrl>
 #include <algorithm>
@@ -35,7 +36,7 @@ forms::TSpeedButton* Button(const TForm1& form, const QString& name) {
     return button;
 }
 
-QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
+QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), int(utf8.size())); }
 
 // The help panel's full place on the form, once opened.
 const QRect kPanel(35, 216, 343, 384);
@@ -112,7 +113,10 @@ void TestWindow::creationShowsAFreshProblem() {
 
 void TestWindow::windowShapeAndPlace() {
     auto form = CreateWindow({1, 1, 1, 1});
-    QCOMPARE(form->pos(), QPoint(120, 40));
+    // Qt 5's offscreen screen is 800x600, with no room for the window's 612 rows below 40: there
+    // the window stands at the top, as it does on any such screen (tst_forms has the rule).
+    const bool room = form->screen()->availableGeometry().height() >= 40 + 612;
+    QCOMPARE(form->pos(), QPoint(120, room ? 40 : 0));
     QCOMPARE(form->size(), QSize(393, 612));
     QVERIFY(form->windowFlags().testFlag(Qt::FramelessWindowHint));
     QCOMPARE(form->windowTitle(), QString("tst_window"));
@@ -141,6 +145,10 @@ void TestWindow::storedGeometry_data() {
         // build's offscreen runs) hints fully, which moves a text's width by up to 3 pixels.
         const bool exactWidth = stored.Name == "L_pr1" || stored.Name == "L_pr2" || stored.Name == "Lbl_z" ||
                                 stored.Name == "Label7";
+        // Qt 5 takes a line's height from the font's hhea ascent and descent, each rounded up; Qt 6,
+        // as Windows does, from its OS/2 Windows ones, rounded: Carlito's line at 19 px is 20 high
+        // on Qt 5, 23 (Calibri's) on Qt 6.
+        const int lineTolerance = QT_VERSION_MAJOR == 5 && stored.Name == "Label2" ? 3 : 2;
 #ifdef Q_OS_WIN
         const int exact = 3;
 #else
@@ -148,7 +156,7 @@ void TestWindow::storedGeometry_data() {
 #endif
         QTest::newRow(stored.Name.data())
             << Text(stored.Name) << QRect(stored.Left, stored.Top, stored.Width, stored.Height)
-            << (measured && !exactWidth ? std::max(2, exact)
+            << (measured && !exactWidth ? std::max(lineTolerance, exact)
                 : measured              ? exact
                                         : 0);
     }

@@ -2,11 +2,14 @@
 # runtime (Windows has no run path), and Qt's plugins by the folder they go in. The installed
 # folder (cmake --install, which scripts/windows stages from) and the test programs in the build
 # tree both take them from here.
-get_target_property(qtCoreDll Qt6::Core IMPORTED_LOCATION_RELEASE)
+get_target_property(qtCoreDll Qt${UMN_QT}::Core IMPORTED_LOCATION_RELEASE)
 get_filename_component(UMN_QT_BIN ${qtCoreDll} DIRECTORY)
 get_filename_component(UMN_QT_PREFIX ${UMN_QT_BIN} DIRECTORY)
 
-set(UMN_WINDOWS_DLLS ${UMN_QT_BIN}/Qt6Core.dll ${UMN_QT_BIN}/Qt6Gui.dll ${UMN_QT_BIN}/Qt6Widgets.dll)
+set(UMN_WINDOWS_DLLS)
+foreach(module Core Gui Widgets)
+    list(APPEND UMN_WINDOWS_DLLS ${UMN_QT_BIN}/Qt${UMN_QT}${module}.dll)
+endforeach()
 foreach(runtime libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${runtime}
         OUTPUT_VARIABLE dll OUTPUT_STRIP_TRAILING_WHITESPACE)

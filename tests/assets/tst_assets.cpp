@@ -24,7 +24,7 @@ constexpr int kPixelTolerance = 48;
 constexpr int kMeanTolerance = 8;
 constexpr int kLineMeanTolerance = 24;
 
-QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
+QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), int(utf8.size())); }
 
 // The card's resource path, found as the window finds it: in the stored layout's picture row.
 QString CardPath() {
@@ -74,12 +74,12 @@ struct Jpeg {
 // Walks the marker segments up to the start of the scan.
 Jpeg ReadMarkers(const QByteArray& data) {
     Jpeg jpeg;
-    auto byte = [&](qsizetype i) { return i < data.size() ? int(uchar(data[i])) : -1; };
+    auto byte = [&](int i) { return i < data.size() ? int(uchar(data[i])) : -1; };
     if (byte(0) != 0xFF || byte(1) != 0xD8) {
         jpeg.error = QStringLiteral("no start-of-image marker");
         return jpeg;
     }
-    qsizetype at = 2;
+    int at = 2;
     while (at + 4 <= data.size()) {
         if (byte(at) != 0xFF) {
             jpeg.error = QStringLiteral("no marker at offset %1").arg(at);
@@ -87,7 +87,7 @@ Jpeg ReadMarkers(const QByteArray& data) {
         }
         const int marker = byte(at + 1);
         const int length = byte(at + 2) * 256 + byte(at + 3);
-        const qsizetype body = at + 4;
+        const int body = at + 4;
         if (length < 2 || at + 2 + length > data.size()) {
             jpeg.error = QStringLiteral("segment %1 runs past the end").arg(marker, 0, 16);
             return jpeg;

@@ -1,0 +1,13 @@
+#include <QFontDatabase>
+
+#include "forms/QtVersion.h"
+
+namespace forms::qt {
+
+// High-DPI scaling and its pass-through rounding are Qt 6's defaults.
+void PrepareApplication() {}
+void ScaleByPlatformDpi() {}
+
+QStringList FontFamilies() { return QFontDatabase::families(); }
+
+}  // namespace forms::qt

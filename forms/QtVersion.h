@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QStringList>
+
+// Where Qt 5 and Qt 6 differ, for the form layer and the program: forms/Qt5.cpp or forms/Qt6.cpp,
+// the one CMake builds against.
+namespace forms::qt {
+
+// Before the application object: Qt 5 is set to scale windows by a ratio unrounded, as Qt 6 does.
+void PrepareApplication();
+
+// Before the application object, where the platform's DPI is the desktop's scale setting: Qt 5 is
+// to scale windows by it, as Qt 6 always does. Not on X11 when the desktop sets no DPI, where Qt 5
+// would take the screen's physical DPI (a window 1.04 times its size on a 100-DPI screen) and
+// Qt 6 takes 96.
+void ScaleByPlatformDpi();
+
+// The font families the system has.
+QStringList FontFamilies();
+
+}  // namespace forms::qt
