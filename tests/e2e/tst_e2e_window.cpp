@@ -734,7 +734,9 @@ void E2eWindow::takesTheScaleOfTheDesktopsResources() {
     UseOwnScreen(kLargeScreen);
     if (QTest::currentTestFailed()) return;
     x_->SetResources(resources);
-    StartProgram(scale, {.desktopScale = true});
+    Launch launch;
+    launch.desktopScale = true;
+    StartProgram(scale, launch);
     if (QTest::currentTestFailed()) return;
     QCOMPARE(geometry_, geometry);
     QString mismatch;
