@@ -184,7 +184,7 @@ bool TForm::focusNextPrevChild(bool next) {
     const QList<TSpeedButton*> order = accessible_ ? FocusOrder() : QList<TSpeedButton*>();
     if (order.isEmpty()) return QWidget::focusNextPrevChild(next);
     const auto size = order.size();
-    qsizetype at = order.indexOf(qobject_cast<TSpeedButton*>(focusWidget()));
+    auto at = order.indexOf(qobject_cast<TSpeedButton*>(focusWidget()));
     if (at < 0) {
         at = next ? 0 : size - 1;
     } else {

@@ -317,6 +317,9 @@ void TestContrast::everyTextReads() {
 // The README's picture shows this window in this state at Qt's default palette, and what keeps other
 // palettes readable leaves it as it was, to the pixel.
 void TestContrast::defaultPaletteLooksAsBefore() {
+    // The picture is Qt 6's drawing; Qt 5 takes a font's line height from other tables of it and
+    // sets text up to 3 pixels higher or lower.
+    if (QT_VERSION_MAJOR == 5) QSKIP("the picture is drawn by Qt 6");
     const QImage picture(QStringLiteral(UMN_SCREENSHOT));
     QVERIFY2(!picture.isNull(), UMN_SCREENSHOT " cannot be read");
     auto form = CreateWindow(DefaultPalette(), QStringLiteral("40,71"), false);

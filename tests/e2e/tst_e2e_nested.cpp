@@ -123,13 +123,13 @@ void E2eNested::StartCompositor(const QString& compositor, int scale) {
         file.write(
             "[shell]\nbackground-color=0xffff00ff\npanel-position=none\nstartup-animation=none\n"
             "animation=none\nclose-animation=none\nfocus-animation=none\n");
-        arguments = {QStringLiteral("--backend=x11-backend.so"),
-                     QStringLiteral("--xwayland"),
-                     QStringLiteral("--width=%1").arg(logical.width()),
-                     QStringLiteral("--height=%1").arg(logical.height()),
-                     QStringLiteral("--scale=%1").arg(scale),
-                     QStringLiteral("--idle-time=0"),
-                     QStringLiteral("--config=") + config};
+        arguments = QStringList{QStringLiteral("--backend=x11-backend.so"),
+                                QStringLiteral("--xwayland"),
+                                QStringLiteral("--width=%1").arg(logical.width()),
+                                QStringLiteral("--height=%1").arg(logical.height()),
+                                QStringLiteral("--scale=%1").arg(scale),
+                                QStringLiteral("--idle-time=0"),
+                                QStringLiteral("--config=") + config};
     } else {
         file.write(QStringLiteral("xwayland enable\noutput * bg #ff00ff solid_color\n"
                                   "output X11-1 mode %1x%2 scale %3\nexec sh -c 'echo $DISPLAY > %4'\n")
@@ -138,7 +138,7 @@ void E2eNested::StartCompositor(const QString& compositor, int scale) {
                        .arg(scale)
                        .arg(displayFile)
                        .toUtf8());
-        arguments = {QStringLiteral("-c"), config};
+        arguments = QStringList{QStringLiteral("-c"), config};
         environment_.insert(QStringLiteral("WLR_BACKENDS"), QStringLiteral("x11"));
         environment_.insert(QStringLiteral("WLR_X11_OUTPUTS"), QStringLiteral("1"));
         environment_.insert(QStringLiteral("WLR_RENDERER"), QStringLiteral("pixman"));

@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLibraryInfo>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -902,7 +901,12 @@ void E2eWindow::CloseWithEsc() {
 void E2eWindow::paintsItsCardWithoutTheJpegReader() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QDir plugins(QLibraryInfo::path(QLibraryInfo::PluginsPath));
+    // Qt's own plugin folder, among the places it looks for plugins (Qt 5 and Qt 6 name it by
+    // different calls of QLibraryInfo).
+    QDir plugins;
+    for (const QString& path : QCoreApplication::libraryPaths()) {
+        if (QDir(path).exists(QStringLiteral("imageformats"))) plugins.setPath(path);
+    }
     QVERIFY2(plugins.exists(QStringLiteral("imageformats")), "Qt has no imageformats folder to leave out");
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("plugins")));
     for (const QString& folder : plugins.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
