@@ -19,6 +19,8 @@ import sys
 import tempfile
 import time
 
+from xvfb import start_xvfb
+
 PATIENCE = 10.0  # seconds any one wait may take; it bounds the wait, it measures nothing
 
 
@@ -33,24 +35,6 @@ try:
 except ImportError as error:
     fail(f"python3-pyatspi is not installed ({error})")
 
-
-def start_xvfb():
-    read_end, write_end = os.pipe()
-    try:
-        server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    except FileNotFoundError:
-        fail("Xvfb is not installed")
-    os.close(write_end)
-    number = b""
-    with os.fdopen(read_end, "rb") as pipe:
-        while not number.endswith(b"\n"):
-            chunk = pipe.read(1)
-            if not chunk:
-                fail("Xvfb did not start")
-            number += chunk
-    return server, ":" + number.decode().strip()
 
 
 def start_bus():
@@ -341,7 +325,7 @@ def main():
     if len(sys.argv) != 2:
         fail("usage: atspi_check.py PROGRAM")
     program = sys.argv[1]
-    xvfb, display = start_xvfb()
+    xvfb, display = start_xvfb(fail)
     os.environ["DISPLAY"] = display
     bus = start_bus()
     runtime = tempfile.TemporaryDirectory()

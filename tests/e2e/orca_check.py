@@ -27,6 +27,8 @@ import tempfile
 import threading
 import time
 
+from xvfb import start_xvfb
+
 patience = 20.0  # seconds any one wait may take; it bounds the wait, it measures nothing
 
 
@@ -108,24 +110,6 @@ def wait_until(condition, what):
         time.sleep(0.05)
     fail(f"gave up waiting for {what}")
 
-
-def start_xvfb():
-    read_end, write_end = os.pipe()
-    try:
-        server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    except FileNotFoundError:
-        fail("Xvfb is not installed (Debian: xvfb)")
-    os.close(write_end)
-    number = b""
-    with os.fdopen(read_end, "rb") as pipe:
-        while not number.endswith(b"\n"):
-            chunk = pipe.read(1)
-            if not chunk:
-                fail("Xvfb did not start")
-            number += chunk
-    return server, ":" + number.decode().strip()
 
 
 def russian_locale(work):
@@ -219,7 +203,7 @@ class Desktop:
     def up(self):
         if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
             fail("no D-Bus session bus: run this under dbus-run-session")
-        xvfb, display = start_xvfb()
+        xvfb, display = start_xvfb(fail)
         self.processes.append(xvfb)
         self.env["DISPLAY"] = display
         self.start_window_manager()
