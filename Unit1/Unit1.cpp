@@ -1,6 +1,5 @@
 #include "Unit1/Unit1.h"
 
-#include <QAccessible>
 #include <QDesktopServices>
 #include <QUrl>
 #include <utility>
@@ -8,6 +7,7 @@
 #include "Unit1/Unit1Layout.h"
 #include "assets/CardPainter.h"
 #include "exercise/Spoken.h"
+#include "forms/Application.h"
 #include "x11/Shape.h"
 
 TForm1* Form1 = nullptr;
@@ -30,7 +30,25 @@ TForm1::TForm1(std::unique_ptr<exercise::RandomSource> random)
 void TForm1::FormCreate() {
     // Borderless already, as the layout has it.
     setWindowFlag(Qt::FramelessWindowHint);
+    // Decided once, before anything creates the native window, whose visual it chooses.
+    transparentCorners_ = x11::CompositingManagerRuns();
+    if (transparentCorners_) setAttribute(Qt::WA_TranslucentBackground);
+    // Left 120, top 40, unless the window would then reach past the screen's right or bottom edge.
+    // Set before the outline, which creates the native window at a ratio other than 1: weston
+    // places a window from where it was created.
+    const QPoint place = forms::FitOnScreen({120, 40}, size());
+    move(x(), place.y());
+    move(place.x(), y());
     storedCard_ = Image1->pixmap();
+    if (storedCard_.isNull()) {
+        // Qt reads JPEG through a plugin, which an installation may lack; the card's own drawing
+        // then stands in for it, at the size the layout gave the picture from its file.
+        forms::Report(QStringLiteral(
+            "Qt не читает картинки JPEG (нет модуля qjpeg): карточка окна нарисована заново."));
+        storedCard_ = QPixmap::fromImage(assets::PaintCard(1));
+        Image1->setPixmap(storedCard_);
+        Image1->resize(assets::kCardSize);
+    }
     FollowDevicePixelRatio();
     OnDevicePixelRatioChange = [this] { FollowDevicePixelRatio(); };
     random_->SeedFromClock();
@@ -38,33 +56,24 @@ void TForm1::FormCreate() {
     L_pr2->SetCaption({});
     L_otv->SetCaption({});
     L_ver->SetCaption({});
-    // Left 120, top 40, unless the window would then reach past the screen's right or bottom edge.
-    const QPoint place = forms::FitOnScreen({120, 40}, size());
-    move(x(), place.y());
-    move(place.x(), y());
     // No double buffering to turn on: Qt composes every repaint off screen and copies it at once.
     Sbtn_dal->click();
 }
 
 void TForm1::FollowDevicePixelRatio() {
     const qreal ratio = devicePixelRatioF();
-    const auto logicalOutline = [this] {
-        // Set anew, since Qt scales a mask to the window's ratio only when it is set.
-        clearMask();
-        setMask(forms::RoundRectRegion(0, 0, width(), height(), 25, 25));
-    };
-    if (ratio == 1) {
-        if (Image1->pixmap().cacheKey() != storedCard_.cacheKey()) Image1->setPixmap(storedCard_);
-        logicalOutline();
-        return;
-    }
-    // One pixel of the window is not one of the screen: the stored card would come out blown up,
-    // with its JPEG noise and uneven lines, and the outline in steps of several pixels.
-    Image1->setPixmap(QPixmap::fromImage(assets::PaintCard(ratio)));
     const QSize device = size() * ratio;  // rounded as Qt rounds the window's own size
     const QRegion deviceOutline =
         forms::RoundRectRegion(0, 0, device.width(), device.height(), 25 * ratio, 25 * ratio);
-    if (!x11::SetDeviceShape(*this, deviceOutline)) logicalOutline();
+    // One pixel of the window is not one of the screen: the stored card would come out blown up,
+    // with its JPEG noise and uneven lines, and the outline in steps of several pixels.
+    QPixmap card = ratio == 1 ? storedCard_ : QPixmap::fromImage(assets::PaintCard(ratio));
+    if (transparentCorners_) card = QPixmap::fromImage(forms::CutOut(card.toImage(), deviceOutline));
+    if (Image1->pixmap().cacheKey() != card.cacheKey()) Image1->setPixmap(card);
+    if (ratio != 1 && x11::SetDeviceShape(*this, deviceOutline)) return;
+    // Set anew, since Qt scales a mask to the window's ratio only when it is set.
+    clearMask();
+    setMask(forms::RoundRectRegion(0, 0, width(), height(), 25, 25));
 }
 
 void TForm1::Shape6MouseDown() { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kHomePage))); }
@@ -89,17 +98,24 @@ std::string TForm1::Text(exercise::Field field) const { return Label(field).Capt
 
 void TForm1::SetText(exercise::Field field, std::string_view text) {
     Label(field).SetCaption(QString::fromUtf8(text.data(), int(text.size())));
-    if (field != exercise::Field::L_ver) SpeakProblemLine();
+    if (field == exercise::Field::L_ver) return;
+    if (field != exercise::Field::L_otv) problemChanged_ = true;
+    SpeakProblemLine();
 }
 
 // The problem line reads as one, in words, through its first label. With a screen reader listening
-// the new line is given once the handler is done, not at each of its steps: the reader would start
-// to speak every half-built line.
+// the new line is given once the handler is done, not at each of its steps: the reader would take
+// every half-built line. What is said is short: a new problem, or else the answer as it now stands,
+// and only to the window in front.
 void TForm1::SpeakProblemLine() {
     const auto update = [this] {
         L_pr1->SetSpokenText(QString::fromStdString(exercise::SpokenProblem(*this)));
+        const bool newProblem = std::exchange(problemChanged_, false);
+        if (!isActiveWindow()) return;
+        Announcer->Say(newProblem ? L_pr1->SpokenText()
+                                  : QString::fromStdString(exercise::SpokenAnswer(*this)));
     };
-    if (!QAccessible::isActive()) {
+    if (!AccessibilityActive()) {
         update();
     } else if (!std::exchange(speakPending_, true)) {
         QMetaObject::invokeMethod(

@@ -87,7 +87,8 @@ private:
     forms::TLabel& Label(exercise::Field field) const;
     void SpeakProblemLine();
     // The card and the outline at the window's device pixel ratio: at 1 the stored picture and the
-    // layout's region, at any other ratio both made afresh in the screen's own pixels.
+    // layout's region, at any other ratio both made afresh in the screen's own pixels. With
+    // transparentCorners_ the card is transparent outside the outline too.
     void FollowDevicePixelRatio();
 
     std::string Text(exercise::Field field) const override;
@@ -100,7 +101,11 @@ private:
     std::unique_ptr<exercise::RandomSource> random_;
     exercise::CurrentProblem problem_;
     bool speakPending_ = false;
+    bool problemChanged_ = false;
     QPixmap storedCard_;
+    // Where a compositing manager draws the screen: some of them show the cut-off corners of the
+    // window, so the window has an alpha channel and they are transparent as well.
+    bool transparentCorners_ = false;
 };
 
 extern TForm1* Form1;

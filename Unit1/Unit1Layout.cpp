@@ -32,7 +32,7 @@ constexpr std::string_view kHelpText =
 
 constexpr Row Button(forms::TSpeedButton* TForm1::*member, std::string_view name, int left, int top,
                      int width, std::string_view caption, FontSpec font, void (TForm1::*onClick)(),
-                     std::string_view description = {}) {
+                     std::string_view description = {}, std::u16string_view keys = {}) {
     return {.Name = name,
             .Control = member,
             .Left = left,
@@ -42,12 +42,14 @@ constexpr Row Button(forms::TSpeedButton* TForm1::*member, std::string_view name
             .Caption = caption,
             .Font = font,
             .Description = description,
-            .OnClick = onClick};
+            .OnClick = onClick,
+            .Keys = keys};
 }
 #define BUTTON(member, left, top, width, caption, font, ...)          \
     Button(&TForm1::member, #member, left, top, width, caption, font, \
            &TForm1::member##Click __VA_OPT__(, ) __VA_ARGS__)
-#define DIGIT(member, left, top, caption) BUTTON(member, left, top, 66, caption, kDigitFont)
+// A digit's key is its own digit, on the main keyboard or the keypad.
+#define DIGIT(member, left, top, caption) BUTTON(member, left, top, 66, caption, kDigitFont, {}, u"" caption)
 
 // Qt draws every control in the desktop's style, always: what the visual-styles manifest component
 // XPManifest1 turns on elsewhere, so it has no row here and the labels that follow the style are
@@ -68,7 +70,7 @@ constexpr std::array kControls{
         .Reading = forms::TReading::Announce},
     Row{CONTROL(Shape5), .Left = 16, .Top = 120, .Width = 361, .Height = 55, .Pen = forms::clGray},
     BUTTON(Sbtn_dal, 264, 192, 113, "Далее", kCommandFont, "Новый пример"),
-    BUTTON(SpeedButton1, 16, 192, 113, "Проверка", kCommandFont, "Проверить ответ"),
+    BUTTON(SpeedButton1, 16, 192, 113, "Проверка", kCommandFont, "Проверить ответ", u"\r"),
     BUTTON(SpeedButton2, 264, 512, 113, "Выход", kCommandFont),
     DIGIT(SB7, 16, 392, "7"),
     DIGIT(SB8, 88, 392, "8"),
@@ -80,8 +82,9 @@ constexpr std::array kControls{
     DIGIT(SB2, 88, 472, "2"),
     DIGIT(SB3, 160, 472, "3"),
     DIGIT(SB0, 16, 512, "0"),
-    BUTTON(SB_zpt, 88, 512, 66, ",", kCommaFont),
-    BUTTON(SB_bs, 160, 512, 66, "BSpase", kDeleteFont, "Стереть последний знак ответа"),
+    // A full stop is the comma too: the keypad's decimal key gives either, as the keyboard layout has it.
+    BUTTON(SB_zpt, 88, 512, 66, ",", kCommaFont, {}, u",."),
+    BUTTON(SB_bs, 160, 512, 66, "BSpase", kDeleteFont, "Стереть последний знак ответа", u"\b"),
     Row{CONTROL(Lbl_z), .Left = 168, .Top = 98, .Width = 14, .Height = 64, .Caption = ".",
         .Font = {"Times New Roman", 56}, .Reading = Skip},
     Row{CONTROL(L_pr2), .Left = 140, .Top = 125, .Width = 90, .Height = 42, .Caption = "L_pr2",
@@ -99,19 +102,21 @@ constexpr std::array kControls{
 };
 
 // Left out, having no effect here: the caption "Form1", which no title bar shows (the taskbar shows
-// the application's title); the stored place 303,185, which creation overrides; the white
-// background, which the card covers everywhere (and which, as the form's palette, would lighten
-// every button's outline); key preview, since the form itself holds the focus and sees every key.
+// the application's title); the stored place 303,185, which creation overrides; key preview, since
+// the form sees every key anyway: it holds the focus itself, and a button that takes the focus while
+// assistive technology is active passes on every key but Space.
 constexpr forms::FormSpec<TForm1> kForm1{
     .Name = "Form1",
     .ClientWidth = 393,
     .ClientHeight = 612,
     .Font = {"MS Sans Serif", 11},
+    .Color = forms::clWhite,
     .Borderless = true,
     .Visible = true,
     .OnCreate = &TForm1::FormCreate,
     .OnKeyPress = &TForm1::FormKeyPress,
     .Controls = kControls,
+    .ActiveControl = &TForm1::SB7,
 };
 
 }  // namespace

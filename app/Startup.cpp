@@ -1,6 +1,8 @@
 #include "app/Startup.h"
 
 #include <QApplication>
+#include <QFont>
+#include <QFontInfo>
 #include <QStringList>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include "Unit1/Unit1.h"
 #include "assets/Assets.h"
 #include "forms/Application.h"
+#include "forms/Font.h"
 
 namespace startup {
 namespace {
@@ -31,7 +34,7 @@ void FatalToExit(QtMsgType type, const QMessageLogContext& context, const QStrin
         return;
     }
     const QString cause = g_held.isEmpty() ? message : g_held.front();
-    ReportFatal(QStringLiteral("неустранимая ошибка Qt: ") + cause.section(QLatin1Char('\n'), 0, 0));
+    forms::Report(QStringLiteral("неустранимая ошибка Qt: ") + cause.section(QLatin1Char('\n'), 0, 0));
     std::_Exit(1);
 }
 
@@ -43,9 +46,24 @@ void ReleaseHeldMessages() {
 
 }  // namespace
 
-void ReportFatal(const QString& line) { std::fprintf(stderr, "umnozhenie: %s\n", line.toUtf8().constData()); }
-
 void ExitOnFatalError() { g_otherMessages = qInstallMessageHandler(FatalToExit); }
+
+bool FontsReady() {
+    // Qt lists fontconfig's generic families even with no font behind them; what it would draw the
+    // default font in then has no family at all.
+    if (QFontInfo(QFont()).family().isEmpty()) {
+        forms::Report(QStringLiteral("Не найдено ни одного шрифта: текстов тренажёра не прочесть."));
+        return false;
+    }
+    const QStringList missing = forms::MissingFreeFamilies();
+    if (!missing.isEmpty()) {
+        forms::Report((missing.size() == 1 ? QStringLiteral("Нет шрифта ") : QStringLiteral("Нет шрифтов ")) +
+                      missing.join(QStringLiteral(", ")) +
+                      QStringLiteral(": тексты тренажёра показаны другим шрифтом и могут не уместиться в "
+                                     "свои рамки."));
+    }
+    return true;
+}
 
 void CreateMainWindow() {
     ReleaseHeldMessages();

@@ -1,22 +1,40 @@
 #pragma once
 
-class QString;
+#include <memory>
 
 // The trainer's start-up, shared by the program and its start-up benchmark.
 namespace startup {
 
-// Chooses the X11 platform unless the user chose another, and checks that its display opens.
-// False, after printing the one line that says why, when there is none. On Windows, always true.
-// Where the desktop's scale shows in the platform's DPI, it has Qt scale the window by it
-// (forms::qt::ScaleByPlatformDpi).
-bool DisplayReady();
+// Chooses the X11 platform when QT_QPA_PLATFORM is unset or names Wayland (any other choice is
+// kept), and checks that the X display opens. The check's connection stays open while this
+// lives, to be ended once the application object has its own: an X server that loses its last
+// client resets, and Qt's connection would arrive during the reset. On Windows there is nothing
+// to check. Where the desktop's scale shows in the platform's DPI, it has Qt scale the window by
+// it (forms::qt::ScaleByPlatformDpi).
+class DisplayCheck {
+public:
+    DisplayCheck();
+    ~DisplayCheck();
+    DisplayCheck(const DisplayCheck&) = delete;
+    DisplayCheck& operator=(const DisplayCheck&) = delete;
+
+    // False, after printing the one line that says why, when there is no display.
+    bool Ready() const { return ready_; }
+
+private:
+    struct Connection;
+    std::unique_ptr<Connection> connection_;
+    bool ready_ = true;
+};
 
 // From here to the end of the run a fatal error of Qt's prints one line and exits with status 1
 // instead of aborting with a core dump.
 void ExitOnFatalError();
 
-// Says why the program cannot go on: one line on standard error, after the program's name.
-void ReportFatal(const QString& line);
+// With the application object constructed: false, after printing why, when there is no font to
+// draw any text with; when the free fonts the layout is mapped to are missing, prints a line naming
+// them and goes on with what Qt finds instead.
+bool FontsReady();
 
 // With the application object constructed: create the main window into Form1.
 void CreateMainWindow();

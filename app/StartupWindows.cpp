@@ -6,9 +6,9 @@ namespace startup {
 // Windows has no display to look for: a program started there always has its desktop. Should Qt
 // find no platform plugin there, it tells the user in a message box of its own. Its DPI is the
 // scale the user set for the display.
-bool DisplayReady() {
-    forms::qt::ScaleByPlatformDpi();
-    return true;
-}
+struct DisplayCheck::Connection {};
+
+DisplayCheck::DisplayCheck() { forms::qt::ScaleByPlatformDpi(); }
+DisplayCheck::~DisplayCheck() = default;
 
 }  // namespace startup

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/Startup.h"
+#include "forms/Application.h"
 #include "forms/QtVersion.h"
 
 namespace startup {
@@ -53,25 +54,37 @@ bool DesktopSetsDpi(xcb_connection_t* connection, int screenNumber) {
 
 }  // namespace
 
-bool DisplayReady() {
+struct DisplayCheck::Connection {
+    explicit Connection(int* screenNumber) : xcb(xcb_connect(nullptr, screenNumber)) {}
+    ~Connection() { xcb_disconnect(xcb); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    xcb_connection_t* const xcb;
+};
+
+DisplayCheck::DisplayCheck() {
     // Through XWayland on a Wayland session, so that the window's fixed place holds.
     const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
     if (chosen.isEmpty() || chosen.startsWith("wayland")) qputenv("QT_QPA_PLATFORM", "xcb");
-    if (!qgetenv("QT_QPA_PLATFORM").startsWith("xcb")) return true;
+    if (!qgetenv("QT_QPA_PLATFORM").startsWith("xcb")) return;
 
     int screenNumber = 0;
-    xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
-    const bool failed = xcb_connection_has_error(connection) != 0;
-    if (!failed && DesktopSetsDpi(connection, screenNumber)) forms::qt::ScaleByPlatformDpi();
-    xcb_disconnect(connection);
-    if (!failed) return true;
+    connection_ = std::make_unique<Connection>(&screenNumber);
+    if (xcb_connection_has_error(connection_->xcb) == 0) {
+        if (DesktopSetsDpi(connection_->xcb, screenNumber)) forms::qt::ScaleByPlatformDpi();
+        return;
+    }
+    connection_.reset();
+    ready_ = false;
     const QByteArray display = qgetenv("DISPLAY");
     const std::string problem =
         display.isEmpty() ? "Нет дисплея: переменная DISPLAY не задана, окну тренажёра негде открыться."
                           : "Не удаётся подключиться к дисплею " + display.toStdString() +
                                 ": окну тренажёра негде открыться.";
-    ReportFatal(QString::fromStdString(problem));
-    return false;
+    forms::Report(QString::fromStdString(problem));
 }
+
+DisplayCheck::~DisplayCheck() = default;
 
 }  // namespace startup

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "FirstFrame.h"
@@ -54,8 +55,11 @@ int main(int argc, char** argv) {
         clicks = std::max(1, std::atoi(argv[2]));
     }
 
-    if (!startup::DisplayReady()) return 1;
+    std::optional<startup::DisplayCheck> display(std::in_place);
+    if (!display->Ready()) return 1;
     forms::TApplication application(argc, argv);
+    display.reset();
+    if (!startup::FontsReady()) return 1;
     startup::CreateMainWindow();
 
     if (firstFrame) {

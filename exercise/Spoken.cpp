@@ -24,4 +24,9 @@ std::string SpokenProblem(const DisplayFields& fields) {
     return spoken;
 }
 
+std::string SpokenAnswer(const DisplayFields& fields) {
+    const std::string answer = fields.Text(Field::L_otv);
+    return answer.empty() ? std::string("ответ стёрт") : answer;
+}
+
 }  // namespace exercise

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QMessageBox>
+#include <cstdio>
 #include <exception>
 
 #include "forms/Accessible.h"
@@ -71,5 +72,7 @@ void RunHandler(const std::function<void()>& handler) {
         handler();
     }
 }
+
+void Report(const QString& line) { std::fprintf(stderr, "umnozhenie: %s\n", line.toUtf8().constData()); }
 
 }  // namespace forms

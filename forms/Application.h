@@ -54,4 +54,8 @@ void RunHandler(const std::function<void()>& handler);
 
 QString TitleFromExecutable(const QString& path);
 
+// Tells the user what keeps the program from going on, or from looking as it should: one line on
+// standard error, after the program's name.
+void Report(const QString& line);
+
 }  // namespace forms

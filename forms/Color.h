@@ -3,8 +3,22 @@
 #include <QColor>
 #include <QGuiApplication>
 #include <QPalette>
+#include <algorithm>
+#include <cmath>
 
 namespace forms {
+
+// WCAG 2's contrast ratio of two opaque colours: from 1 (alike) to 21 (black and white).
+inline double ContrastRatio(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto linear = [](double v) {
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 // A colour of a stored layout: fixed, or the desktop's colour for a role, looked up when the
 // layout loads.
@@ -16,6 +30,16 @@ public:
     QColor ToQColor() const {
         if (role_ == QPalette::NoRole) return QColor(rgb_);
         return QGuiApplication::palette().color(QPalette::Active, role_);
+    }
+    // For text on a background that the layout fixes, which the desktop's colours know nothing of:
+    // the desktop's colour where it reads there (4.5:1, WCAG's minimum for body text), otherwise
+    // black or white, whichever reads better. A dark desktop's white text would vanish on a white
+    // card. A fixed colour is the layout's own choice and stays.
+    QColor ToTextColorOn(const QColor& background) const {
+        const QColor color = ToQColor();
+        if (role_ == QPalette::NoRole || ContrastRatio(color, background) >= 4.5) return color;
+        const QColor black(Qt::black), white(Qt::white);
+        return ContrastRatio(black, background) >= ContrastRatio(white, background) ? black : white;
     }
     constexpr bool operator==(const TColor&) const = default;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QStringList>
 #include <string_view>
 
 namespace forms {
@@ -9,5 +10,9 @@ namespace forms {
 // where one is not installed, a free family with the same metrics stands in, so that texts keep
 // their stored widths.
 QFont PixelFont(std::string_view name, int px, bool bold);
+
+// The free families that would stand in for fonts of the layout and are not installed either, each
+// once: without them Qt draws in whatever it finds, wider or narrower than the stored widths.
+QStringList MissingFreeFamilies();
 
 }  // namespace forms

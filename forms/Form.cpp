@@ -4,15 +4,25 @@
 #include <QBackingStore>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPixmapCache>
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
+#include "forms/Accessible.h"
 #include "forms/Application.h"
+#include "forms/SpeedButton.h"
 
 namespace forms {
+namespace {
+
+// Longer than Orca 43 takes to handle the focus event of a window just activated.
+constexpr int kReaderPause = 600;  // ms
+
+}  // namespace
 
 TForm::TForm() : QWidget(nullptr) {
     setFocusPolicy(Qt::StrongFocus);
@@ -20,10 +30,20 @@ TForm::TForm() : QWidget(nullptr) {
     // screen it stays on shows in Qt 6.4 only as a change of that screen's DPI and geometry.
     for (QScreen* screen : QGuiApplication::screens()) WatchScale(screen);
     connect(qGuiApp, &QGuiApplication::screenAdded, this, &TForm::WatchScale);
+    QAccessible::installActivationObserver(this);
+    readerPause_.setSingleShot(true);
+    readerPause_.setInterval(kReaderPause);
+    connect(&readerPause_, &QTimer::timeout, this, &TForm::FocusAfterReadingFocus);
 }
+
+TForm::~TForm() { QAccessible::removeActivationObserver(this); }
 
 void TForm::DoCreate() {
     ratio_ = devicePixelRatioF();
+    // Not asked while the form is being constructed: asked then, the program's end under
+    // LeakSanitizer crashed its check about every other run.
+    accessible_ = QAccessible::isActive();
+    FollowAccessibility();
     RunHandler(OnCreate);
     if (Visible) show();
     // Placed and shown, the form is on its screen, which need not be the one it was created for.
@@ -64,6 +84,7 @@ void TForm::CheckDevicePixelRatio() {
 }
 
 void TForm::keyPressEvent(QKeyEvent* event) {
+    if (accessible_ && MoveFocus(event->key())) return;
     char16_t key = 0;
     switch (event->key()) {
         case Qt::Key_Escape:
@@ -84,22 +105,133 @@ void TForm::keyPressEvent(QKeyEvent* event) {
             key = event->text().front().unicode();
     }
     if (OnKeyPress) RunHandler([&] { OnKeyPress(key); });
+    constexpr Qt::KeyboardModifiers kCommands = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    if (!accessible_ || key == 0 || event->isAutoRepeat() || (event->modifiers() & kCommands)) return;
+    for (const auto& [bound, button] : keys_) {
+        if (bound == key) {
+            button->click();
+            return;
+        }
+    }
 }
 
 void TForm::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || ReadingFocus == nullptr || !isActiveWindow() ||
-        !QAccessible::isActive()) {
-        return;
-    }
     // After Qt's own focus event for the form, which would leave the reader on the window.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            QAccessibleEvent focus(ReadingFocus, QAccessible::Focus);
-            QAccessible::updateAccessibility(&focus);
-        },
-        Qt::QueuedConnection);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && accessible_) {
+        QMetaObject::invokeMethod(this, &TForm::GuideReader, Qt::QueuedConnection);
+    }
+}
+
+void TForm::accessibilityActiveChanged(bool active) {
+    // Qt may tell the same news more than once.
+    if (active == accessible_) return;
+    accessible_ = active;
+    FollowAccessibility();
+}
+
+void TForm::FollowAccessibility() {
+    for (TSpeedButton* button : findChildren<TSpeedButton*>()) button->SetKeyboardFocusable(accessible_);
+    // Qt's styles draw the focus only once it has moved by keyboard; here it always has.
+    setAttribute(Qt::WA_KeyboardFocusChange, accessible_);
+    const bool onButton = qobject_cast<TSpeedButton*>(focusWidget()) != nullptr;
+    if (!accessible_) {
+        if (onButton) setFocus(Qt::OtherFocusReason);
+    } else if (isActiveWindow()) {
+        GuideReader();
+    } else if (!onButton) {
+        // Activated later, the form starts from itself, not from the first button Qt would pick.
+        setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TForm::GuideReader() {
+    if (!accessible_) return;
+    // Without Qt's own bridge (on the offscreen platform) no event reaches anyone to wait for.
+    if (ReadingFocus == nullptr || !QAccessible::isActive()) return FocusAfterReadingFocus();
+    QAccessibleEvent focus(ReadingFocus, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
+    // Orca passes over a focus event that another object's newer one follows before Orca gets to
+    // it, so the button's comes a moment later; the reader speaks both, since it does not cut
+    // short what it says in the first second after a window's activation.
+    readerPause_.start();
+}
+
+void TForm::FocusAfterReadingFocus() {
+    if (!accessible_ || !isActiveWindow()) return;
+    QWidget* focused = focusWidget();
+    if (qobject_cast<TSpeedButton*>(focused) != nullptr) {
+        QAccessibleEvent focus(focused, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    } else if (ActiveControl != nullptr) {
+        ActiveControl->setFocus(Qt::ActiveWindowFocusReason);
+    }
+}
+
+QList<TSpeedButton*> TForm::FocusOrder() const {
+    QList<TSpeedButton*> order;
+    for (QWidget* control : ReadingOrder(*this)) {
+        auto* button = qobject_cast<TSpeedButton*>(control);
+        if (button != nullptr && (button->focusPolicy() & Qt::TabFocus) && button->isVisible() &&
+            button->isEnabled()) {
+            order << button;
+        }
+    }
+    return order;
+}
+
+bool TForm::focusNextPrevChild(bool next) {
+    const QList<TSpeedButton*> order = accessible_ ? FocusOrder() : QList<TSpeedButton*>();
+    if (order.isEmpty()) return QWidget::focusNextPrevChild(next);
+    const auto size = order.size();
+    auto at = order.indexOf(qobject_cast<TSpeedButton*>(focusWidget()));
+    if (at < 0) {
+        at = next ? 0 : size - 1;
+    } else {
+        at = (at + (next ? 1 : size - 1)) % size;
+    }
+    order[at]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+namespace {
+
+// The gap between the spans [a0, a1] and [b0, b1]; 0 where they overlap.
+int Gap(int a0, int a1, int b0, int b1) { return std::max({0, b0 - a1, a0 - b1}); }
+
+}  // namespace
+
+bool TForm::MoveFocus(int key) {
+    const bool horizontal = key == Qt::Key_Left || key == Qt::Key_Right;
+    if (!horizontal && key != Qt::Key_Up && key != Qt::Key_Down) return false;
+    const QList<TSpeedButton*> order = FocusOrder();
+    auto* from = qobject_cast<TSpeedButton*>(focusWidget());
+    if (!order.contains(from)) {
+        if (ActiveControl != nullptr) ActiveControl->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    const QRect r = from->geometry();
+    TSpeedButton* nearest = nullptr;
+    std::tuple<int, int> best;
+    for (TSpeedButton* button : order) {
+        const QRect g = button->geometry();
+        const bool beyond =
+            (key == Qt::Key_Left && g.right() < r.left()) || (key == Qt::Key_Right && g.left() > r.right()) ||
+            (key == Qt::Key_Up && g.bottom() < r.top()) || (key == Qt::Key_Down && g.top() > r.bottom());
+        const int dx = Gap(r.left(), r.right(), g.left(), g.right());
+        const int dy = Gap(r.top(), r.bottom(), g.top(), g.bottom());
+        // Left and right keep to the row; up and down may step aside to the nearest button.
+        if (!beyond || (horizontal && dy > 0)) continue;
+        const int offset = horizontal ? std::abs(g.center().y() - r.center().y())
+                                      : std::abs(g.center().x() - r.center().x());
+        const std::tuple<int, int> distance{dx * dx + dy * dy, offset};
+        if (nearest == nullptr || distance < best) {
+            nearest = button;
+            best = distance;
+        }
+    }
+    if (nearest != nullptr) nearest->setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 QRegion RoundRectRegion(int left, int top, int right, int bottom, double ellipseWidth, double ellipseHeight) {
@@ -120,6 +252,21 @@ QRegion RoundRectRegion(int left, int top, int right, int bottom, double ellipse
         region += QRect(left + inset, bottom - 1 - row, rowWidth, 1);
     }
     return region;
+}
+
+QImage CutOut(const QImage& picture, const QRegion& outline) {
+    QImage source = picture;
+    source.setDevicePixelRatio(1);
+    QImage cut(source.size(), QImage::Format_ARGB32_Premultiplied);
+    cut.fill(Qt::transparent);
+    {
+        QPainter painter(&cut);
+        painter.setClipRegion(outline);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(0, 0, source);
+    }
+    cut.setDevicePixelRatio(picture.devicePixelRatio());
+    return cut;
 }
 
 QPoint FitInto(const QRect& available, QPoint wanted, QSize size) {

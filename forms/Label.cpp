@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QFontMetrics>
 
+#include "forms/Form.h"
+
 namespace forms {
 
 TLabel::TLabel(QWidget* parent) : QLabel(parent) {
@@ -22,23 +24,20 @@ void TLabel::SetCaption(const QString& caption) {
         setText(shown);
         AdjustBounds();
     }
-    if (reading_ == TReading::Announce) Announce(changed);
-}
-
-// A text given is spoken, even the same one again: a pupil who checks twice hears the verdict
-// twice. A blank is news only when it takes a text away. Nothing is sent unless an assistive
-// technology listens.
-void TLabel::Announce(bool changed) {
-    if (!QAccessible::isActive() || (caption_.isEmpty() && !changed)) return;
-    QAccessibleEvent event(this, caption_.isEmpty() ? QAccessible::ObjectHide : QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&event);
+    // A text given to the window shown is said, even the same one again: a pupil who checks twice
+    // hears the verdict twice.
+    auto* form = qobject_cast<TForm*>(window());
+    if (reading_ == TReading::Announce && !caption_.isEmpty() && form != nullptr && form->isVisible()) {
+        form->Announcer->Say(caption_);
+    }
 }
 
 void TLabel::SetSpokenText(const QString& spoken) {
     if (spoken == spoken_) return;
     spoken_ = spoken;
-    if (spoken_.isEmpty() || !QAccessible::isActive()) return;
-    QAccessibleEvent event(this, QAccessible::ObjectShow);
+    // Readers keep the names they have read until told of a new one, and Qt tells only of a new
+    // caption.
+    QAccessibleEvent event(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
 }
 

@@ -27,8 +27,7 @@ public:
 
     TReading Reading() const { return reading_; }
     void SetReading(TReading reading) { reading_ = reading; }
-    // What assistive technology reads instead of the caption; empty: the caption. Each new spoken
-    // text is said at once.
+    // What assistive technology reads instead of the caption; empty: the caption.
     const QString& SpokenText() const { return spoken_; }
     void SetSpokenText(const QString& spoken);
 
@@ -37,8 +36,6 @@ protected:
 
 private:
     void AdjustBounds();
-
-    void Announce(bool changed);
 
     QString caption_;
     bool autoSize_ = true;

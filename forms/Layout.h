@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -60,6 +61,7 @@ struct ControlSpec {
     TReading Reading = TReading::Read;  // labels; pictures and shapes are never read
     std::string_view Description{};     // what assistive technology says the control does
     void (Form::*OnClick)() = nullptr;
+    std::u16string_view Keys{};  // buttons: the keys that press it while assistive technology is active
 };
 
 template <class Form>
@@ -67,11 +69,16 @@ struct FormSpec {
     std::string_view Name{};
     int ClientWidth = 0, ClientHeight = 0;
     FontSpec Font{};
+    // Its background colour, on which the text of transparent labels is made readable. The form
+    // itself is drawn in the desktop's window colour: a palette of its own would change every
+    // button's outline. A form shows this colour with a picture beneath its controls.
+    TColor Color = clBtnFace;
     bool Borderless = false;
     bool Visible = false;
     void (Form::*OnCreate)() = nullptr;
     void (Form::*OnKeyPress)(char16_t& key) = nullptr;
     std::span<const ControlSpec<Form>> Controls{};
+    TSpeedButton* Form::*ActiveControl = nullptr;  // see TForm::ActiveControl
 };
 
 class LayoutError : public std::logic_error {
@@ -84,14 +91,17 @@ namespace layout {
 inline QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), int(utf8.size())); }
 
 // The font and its colour, each only where the layout gives one; otherwise Qt hands the parent's
-// down, as the layout means.
-inline void SetFont(QWidget& control, const FontSpec& font, QPalette::ColorRole textRole) {
+// down, as the layout means. Text on a background of the layout's own is made readable there and
+// kept so: had it followed the desktop, a later change of the desktop's colours could fade it into
+// that background.
+inline void SetFont(QWidget& control, const FontSpec& font, QPalette::ColorRole textRole,
+                    std::optional<QColor> background = std::nullopt) {
     if (font.Name.empty()) return;
     control.setFont(PixelFont(font.Name, font.Px, font.Bold));
-    const QColor color = font.Color.ToQColor();
-    // Only a real change: a palette of its own would make the style draw this control's bevels
-    // afresh instead of reusing the ones cached for every button alike.
-    if (control.palette().color(textRole) == color) return;
+    const QColor color = background ? font.Color.ToTextColorOn(*background) : font.Color.ToQColor();
+    // Otherwise only a real change: a palette of its own would make the style draw this control's
+    // bevels afresh instead of reusing the ones cached for every button alike.
+    if (!background && control.palette().color(textRole) == color) return;
     QPalette colours = control.palette();
     colours.setColor(textRole, color);
     control.setPalette(colours);
@@ -104,8 +114,9 @@ inline void SetBackground(QWidget& control, TColor color) {
     control.setAutoFillBackground(true);
 }
 
+// Each control with what its text would stand on where it is transparent: its parent's background.
 template <class Row>
-void SetUp(QLabel& picture, const Row& row) {
+void SetUp(QLabel& picture, const Row& row, const QColor&) {
     picture.setAlignment(Qt::AlignLeft | Qt::AlignTop);
     if (row.Picture.empty()) return;
     // Through QImage: QPixmap's own loading also files the picture in its cache, which nothing reads.
@@ -114,7 +125,7 @@ void SetUp(QLabel& picture, const Row& row) {
 }
 
 template <class Row>
-void SetUp(TLabel& label, const Row& row) {
+void SetUp(TLabel& label, const Row& row, const QColor& behind) {
     // Measured once, at the end, when its font and caption are in: each measurement with another
     // font would load that font first.
     label.SetAutoSize(false);
@@ -126,27 +137,27 @@ void SetUp(TLabel& label, const Row& row) {
     label.setAlignment(Qt::AlignTop |
                        (row.Alignment == TAlignment::Center ? Qt::AlignHCenter : Qt::AlignLeft));
     if (!row.Transparent) SetBackground(label, row.Color);
-    SetFont(label, row.Font, QPalette::WindowText);
+    SetFont(label, row.Font, QPalette::WindowText, row.Transparent ? behind : row.Color.ToQColor());
     label.SetCaption(Text(row.Caption));
     label.SetAutoSize(row.AutoSize);
 }
 
 template <class Row>
-void SetUp(TSpeedButton& button, const Row& row) {
+void SetUp(TSpeedButton& button, const Row& row, const QColor&) {
     SetFont(button, row.Font, QPalette::ButtonText);
     button.setText(Text(row.Caption));
 }
 
 template <class Row>
-void SetUp(TShape& shape, const Row& row) {
+void SetUp(TShape& shape, const Row& row, const QColor&) {
     shape.SetPen(row.Pen.ToQColor());
     shape.SetCornerDiameter(row.CornerDiameter);
 }
 
 template <class Row>
-void SetUp(TGroupBox& box, const Row& row) {
+void SetUp(TGroupBox& box, const Row& row, const QColor&) {
     SetBackground(box, row.Color);
-    SetFont(box, row.Font, QPalette::WindowText);
+    SetFont(box, row.Font, QPalette::WindowText, row.Color.ToQColor());
     box.SetCaption(Text(row.Caption));
 }
 
@@ -169,6 +180,7 @@ void Load(Form& form, const FormSpec<Form>& stored) {
         form.OnKeyPress = [&form, handler = stored.OnKeyPress](char16_t& key) { (form.*handler)(key); };
     }
 
+    const QColor background = stored.Color.ToQColor();
     for (const ControlSpec<Form>& row : stored.Controls) {
         const std::string name(row.Name);
         QWidget* parent = &form;
@@ -189,15 +201,20 @@ void Load(Form& form, const FormSpec<Form>& stored) {
                 if (row.HandCursor) control->setCursor(Qt::PointingHandCursor);
                 if (!row.Description.empty())
                     control->setAccessibleDescription(layout::Text(row.Description));
-                layout::SetUp(*control, row);
+                layout::SetUp(*control, row,
+                              parent == &form ? background : parent->palette().color(QPalette::Window));
                 if constexpr (std::is_same_v<Control, TSpeedButton>) {
                     if (row.OnClick) control->OnClick = [&form, handler = row.OnClick] { (form.*handler)(); };
+                    for (const char16_t key : row.Keys) form.BindKey(key, control);
                 } else if (row.OnClick) {
                     throw LayoutError(name + " is not a button and takes no click handler");
+                } else if (!row.Keys.empty()) {
+                    throw LayoutError(name + " is not a button and takes no keys");
                 }
             },
             row.Control);
     }
+    if (stored.ActiveControl != nullptr) form.ActiveControl = form.*stored.ActiveControl;
 }
 
 }  // namespace forms

@@ -3,6 +3,7 @@
 // platform has no accessibility bridge, so the events are left to the end-to-end test over AT-SPI.
 #include <QAccessible>
 #include <QApplication>
+#include <QStyleHints>
 #include <QTest>
 
 #include "ScriptedRandom.h"
@@ -23,6 +24,8 @@ QString RoleName(QAccessible::Role role) {
             return QStringLiteral("label");
         case QAccessible::Notification:
             return QStringLiteral("notification");
+        case QAccessible::StatusBar:
+            return QStringLiteral("status bar");
         case QAccessible::Button:
             return QStringLiteral("button");
         case QAccessible::Grouping:
@@ -71,11 +74,31 @@ class TestAccessible : public QObject {
     std::unique_ptr<TForm1> form_;
     QAccessibleInterface* window_ = nullptr;
 
+    forms::TSpeedButton* Button(const QString& name) const {
+        for (auto* button : form_->findChildren<forms::TSpeedButton*>()) {
+            if (button->text() == name) return button;
+        }
+        qFatal("no button %s", qPrintable(name));
+    }
+    static QString Focused() {
+        auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        return button != nullptr ? button->text() : QStringLiteral("(no button)");
+    }
+    // As a screen reader's start finds it: the window active, then Qt's accessibility turned on.
+    bool StartActive() {
+        form_->activateWindow();
+        if (!QTest::qWaitForWindowActive(form_.get())) return false;
+        QAccessible::setActive(true);
+        return QTest::qWaitFor([] { return Focused() == "7"; });
+    }
+
     void Press(const QString& name) {
         QAccessibleInterface* button = ChildNamed(window_, name);
         QVERIFY2(button != nullptr, qPrintable(name));
-        QCOMPARE(button->actionInterface()->actionNames(),
-                 QStringList{QAccessibleActionInterface::pressAction()});
+        // Qt adds its own SetFocus while the button takes the focus.
+        QStringList actions{QAccessibleActionInterface::pressAction()};
+        if (button->state().focusable) actions << QAccessibleActionInterface::setFocusAction();
+        QCOMPARE(button->actionInterface()->actionNames(), actions);
         button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         // Qt's press animates a click: down for a moment, then clicked.
         QTRY_VERIFY(!qobject_cast<QAbstractButton*>(button->object())->isDown());
@@ -93,6 +116,19 @@ private slots:
     void pressClicksOnce_data();
     void pressClicksOnce();
     void openedPanelReadsWithItsText();
+
+    void keyboardOnlyWhileActive();
+    void focusIsVisible();
+    void tabGoesThroughTheButtonsInReadingOrder_data();
+    void tabGoesThroughTheButtonsInReadingOrder();
+    void arrowsMoveToTheNearestButton_data();
+    void arrowsMoveToTheNearestButton();
+    void keysPressTheirButtons_data();
+    void keysPressTheirButtons();
+    void pressAfterAPointerClickIsThatClick_data();
+    void pressAfterAPointerClickIsThatClick();
+    void saysWhatChanged_data();
+    void saysWhatChanged();
 };
 
 void TestAccessible::init() {
@@ -104,7 +140,11 @@ void TestAccessible::init() {
     QVERIFY(window_ != nullptr);
 }
 
-void TestAccessible::cleanup() { form_.reset(); }
+void TestAccessible::cleanup() {
+    QAccessible::setActive(false);
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(-1);
+    form_.reset();
+}
 
 void TestAccessible::windowIsNamedByItsHeading() {
     QCOMPARE(window_->role(), QAccessible::Window);
@@ -120,9 +160,9 @@ void TestAccessible::controlsInReadingOrderWithoutDecoration() {
     const QList<Node> expected{
         {"label", "Умножение десятичных дробей"},
         {"label", "на натуральное число"},
-        {"notification", "13,57 умножить на 3 равно"},
+        {"label", "13,57 умножить на 3 равно"},
         {"button", "Проверка"},
-        {"notification", ""},
+        {"label", ""},
         {"button", "Далее"},
         {"label", "выбор ответа"},
         {"button", "7"},
@@ -138,10 +178,15 @@ void TestAccessible::controlsInReadingOrderWithoutDecoration() {
         {"button", ","},
         {"button", "BSpase"},
         {"button", "Выход"},
+        {"status bar", ""},
     };
     QCOMPARE(Children(window_), expected);
     QVERIFY(window_->child(4)->state().invisible);
     QVERIFY(!window_->child(2)->state().invisible);
+    // What is said unasked, as a status bar's notification.
+    QAccessibleInterface* status = window_->child(20);
+    QCOMPARE(Children(status), QList<Node>{Node({"notification", ""})});
+    QVERIFY(status->child(0)->state().invisible);
 }
 
 void TestAccessible::buttonsSayWhatTheyDo_data() {
@@ -206,6 +251,230 @@ void TestAccessible::openedPanelReadsWithItsText() {
                               "Исправить ответ можно  с помощью кнопки \"<<\".\n"
                               "Ссылка \"ЖЮ\" отправляет нас на сайт \"Мелисота\"."}));
     QCOMPARE(inside[1], (Node{"label", "закрыть"}));
+}
+
+// No control takes the focus and no key but Esc does anything, until assistive technology is
+// active; then all fifteen buttons take it, the first being "7"; and again none once it is not.
+void TestAccessible::keyboardOnlyWhileActive() {
+    const QList<forms::TSpeedButton*> buttons = form_->findChildren<forms::TSpeedButton*>();
+    QCOMPARE(buttons.size(), 15);
+    const auto focusPolicies = [&] {
+        QSet<int> policies;
+        for (auto* button : buttons) policies << button->focusPolicy();
+        return policies;
+    };
+    QCOMPARE(focusPolicies(), QSet<int>{Qt::NoFocus});
+
+    QVERIFY(StartActive());
+    QCOMPARE(focusPolicies(), QSet<int>{Qt::TabFocus});
+    QCOMPARE(ChildNamed(window_, "7")->actionInterface()->actionNames().value(0),
+             QAccessibleActionInterface::pressAction());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(Focused(), QStringLiteral("8"));
+
+    QAccessible::setActive(false);
+    QCOMPARE(focusPolicies(), QSet<int>{Qt::NoFocus});
+    QCOMPARE(QApplication::focusWidget(), form_.get());
+    for (const auto key : {Qt::Key_5, Qt::Key_Tab, Qt::Key_Right, Qt::Key_Space, Qt::Key_Return}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+    }
+    QCOMPARE(Focused(), QStringLiteral("(no button)"));
+    QCOMPARE(form_->L_otv->Caption(), QString());
+    QCOMPARE(form_->L_ver->Caption(), QString());
+
+    // Back on: the form is active already, and the focus goes to the first button.
+    QAccessible::setActive(true);
+    QTRY_COMPARE(Focused(), QStringLiteral("7"));
+}
+
+void TestAccessible::focusIsVisible() {
+    QVERIFY(StartActive());
+    forms::TSpeedButton* seven = Button("7");
+    const QImage focused = seven->grab().toImage();
+    QTest::keyClick(seven, Qt::Key_Tab);
+    QCOMPARE(Focused(), QStringLiteral("8"));
+    QVERIFY(seven->grab().toImage() != focused);
+}
+
+void TestAccessible::tabGoesThroughTheButtonsInReadingOrder_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QStringList>("visited");
+    const QStringList forward = QString("8 9 4 5 6 1 2 3 0 , BSpase Выход Проверка Далее 7 8").split(' ');
+    QStringList backward = QString("Далее Проверка Выход BSpase , 0 3 2 1 6 5 4 9 8 7 Далее").split(' ');
+    QTest::newRow("Tab, wrapping") << int(Qt::Key_Tab) << forward;
+    QTest::newRow("Shift+Tab, wrapping") << int(Qt::Key_Backtab) << backward;
+}
+
+void TestAccessible::tabGoesThroughTheButtonsInReadingOrder() {
+    QFETCH(int, key);
+    QFETCH(QStringList, visited);
+    QVERIFY(StartActive());
+    QStringList seen;
+    for (qsizetype i = 0; i < visited.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                        key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        seen << Focused();
+    }
+    QCOMPARE(seen, visited);
+}
+
+void TestAccessible::arrowsMoveToTheNearestButton_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("moves");  // where Left, Right, Up and Down lead; "-": nowhere
+    // The keypad's outline and the three commands around it.
+    const QList<QPair<QString, QString>> table{
+        {"Проверка", "- Далее - 7"},
+        {"Далее", "Проверка - - 9"},
+        {"7", "- 8 Проверка 4"},
+        {"8", "7 9 Проверка 5"},
+        {"9", "8 - Проверка 6"},
+        {"4", "- 5 7 1"},
+        {"6", "5 - 9 3"},
+        {"1", "- 2 4 0"},
+        {"3", "2 - 6 BSpase"},
+        {"0", "- , 1 -"},
+        {",", "0 BSpase 2 -"},
+        {"BSpase", ", Выход 3 -"},
+        {"Выход", "BSpase - 3 -"},
+    };
+    for (const auto& [from, moves] : table) QTest::addRow("from %s", qPrintable(from)) << from << moves;
+}
+
+void TestAccessible::arrowsMoveToTheNearestButton() {
+    QFETCH(QString, from);
+    QFETCH(QString, moves);
+    QVERIFY(StartActive());
+    const QStringList expected = moves.split(' ');
+    QStringList seen;
+    for (const auto key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down}) {
+        Button(from)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), key);
+        seen << (Focused() == from ? QStringLiteral("-") : Focused());
+    }
+    QCOMPARE(seen, expected);
+    QCOMPARE(form_->L_otv->Caption(), QString());
+}
+
+void TestAccessible::keysPressTheirButtons_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("autoRepeat");
+    QTest::addColumn<QString>("answer");  // typed first: "4"
+    QTest::addColumn<QString>("verdict");
+    const int none = Qt::NoModifier;
+    QTest::newRow("digit") << int(Qt::Key_7) << "7" << none << false << "47"
+                           << "";
+    QTest::newRow("keypad digit") << int(Qt::Key_3) << "3" << int(Qt::KeypadModifier) << false << "43"
+                                  << "";
+    QTest::newRow("comma") << int(Qt::Key_Comma) << "," << none << false << "4,"
+                           << "";
+    QTest::newRow("full stop") << int(Qt::Key_Period) << "." << none << false << "4,"
+                               << "";
+    QTest::newRow("keypad decimal, Russian layout")
+        << int(Qt::Key_Comma) << "," << int(Qt::KeypadModifier) << false << "4,"
+        << "";
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << "\b" << none << false << ""
+                               << "";
+    QTest::newRow("Enter") << int(Qt::Key_Return) << "\r" << none << false << "4"
+                           << "ошибка";
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << "\r" << int(Qt::KeypadModifier) << false << "4"
+                                  << "ошибка";
+    QTest::newRow("Space: the focused 7") << int(Qt::Key_Space) << " " << none << false << "47"
+                                          << "";
+    QTest::newRow("held digit: one press only") << int(Qt::Key_7) << "7" << none << true << "4"
+                                                << "";
+    QTest::newRow("Ctrl+digit") << int(Qt::Key_7) << "7" << int(Qt::ControlModifier) << false << "4"
+                                << "";
+    QTest::newRow("letter") << int(Qt::Key_Q) << "q" << none << false << "4"
+                            << "";
+    QTest::newRow("Cyrillic letter") << 0x416 << "ж" << none << false << "4"
+                                     << "";
+}
+
+void TestAccessible::keysPressTheirButtons() {
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(int, modifiers);
+    QFETCH(bool, autoRepeat);
+    QFETCH(QString, answer);
+    QFETCH(QString, verdict);
+    QVERIFY(StartActive());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_4);
+    QCOMPARE(form_->L_otv->Caption(), QStringLiteral("4"));
+    QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text, autoRepeat);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::KeyboardModifiers(modifiers), text, autoRepeat);
+    QApplication::sendEvent(QApplication::focusWidget(), &press);
+    QApplication::sendEvent(QApplication::focusWidget(), &release);
+    QCOMPARE(form_->L_otv->Caption(), answer);
+    QCOMPARE(form_->L_ver->Caption(), verdict);
+    QCOMPARE(Focused(), QStringLiteral("7"));
+    QVERIFY(form_->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!form_->isVisible());
+}
+
+void TestAccessible::pressAfterAPointerClickIsThatClick_data() {
+    QTest::addColumn<QStringList>("steps");  // "click N" with the pointer, "press N" by the Press action
+    QTest::addColumn<int>("interval");       // the desktop's double-click interval, ms
+    QTest::addColumn<QString>("answer");
+    const int long_ = 60'000;
+    QTest::newRow("click, press within the interval") << QStringList{"click 7", "press 7"} << long_ << "7";
+    QTest::newRow("click, press after the interval") << QStringList{"click 7", "press 7"} << 0 << "77";
+    QTest::newRow("two clicks") << QStringList{"click 7", "click 7"} << long_ << "77";
+    QTest::newRow("two clicks, press") << QStringList{"click 7", "click 7", "press 7"} << long_ << "77";
+    QTest::newRow("click, two presses") << QStringList{"click 7", "press 7", "press 7"} << long_ << "77";
+    QTest::newRow("press, click") << QStringList{"press 7", "click 7"} << long_ << "77";
+    QTest::newRow("click, press on another button") << QStringList{"click 8", "press 7"} << long_ << "87";
+}
+
+void TestAccessible::pressAfterAPointerClickIsThatClick() {
+    QFETCH(QStringList, steps);
+    QFETCH(int, interval);
+    QFETCH(QString, answer);
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(interval);
+    for (const QString& step : steps) {
+        const QString name = step.section(' ', 1);
+        if (step.startsWith("click")) {
+            QTest::mouseClick(Button(name), Qt::LeftButton);
+        } else {
+            Press(name);
+        }
+        if (QTest::currentTestFailed()) return;
+    }
+    QCOMPARE(form_->L_otv->Caption(), answer);
+}
+
+// After a keypad button the answer as it now stands, after a check the verdict, after "Далее" the
+// new problem; the line itself reads in full.
+void TestAccessible::saysWhatChanged_data() {
+    QTest::addColumn<QStringList>("pressed");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("line");
+    const QString problem = QStringLiteral("13,57 умножить на 3 равно");
+    QTest::newRow("digit") << QStringList{"4"} << "4" << problem + " 4";
+    QTest::newRow("comma") << QStringList{"4", "0", ","} << "40," << problem + " 40,";
+    QTest::newRow("delete") << QStringList{"4", "0", "BSpase"} << "4" << problem + " 4";
+    QTest::newRow("delete the last") << QStringList{"4", "BSpase"} << "ответ стёрт" << problem;
+    QTest::newRow("wrong check") << QStringList{"4", "Проверка"} << "ошибка" << problem + " 4";
+    QTest::newRow("right check") << QStringList{"4", "0", ",", "7", "1", "Проверка"} << "верно"
+                                 << problem + " 40,71";
+    QTest::newRow("digit after a check") << QStringList{"4", "Проверка", "0"} << "40" << problem + " 40";
+    QTest::newRow("next") << QStringList{"4", "Проверка", "Далее"} << "10 умножить на 3,25 равно"
+                          << "10 умножить на 3,25 равно";
+}
+
+void TestAccessible::saysWhatChanged() {
+    QFETCH(QStringList, pressed);
+    QFETCH(QString, said);
+    QFETCH(QString, line);
+    QVERIFY(StartActive());
+    for (const QString& name : pressed) {
+        Press(name);
+        if (QTest::currentTestFailed()) return;
+    }
+    QCOMPARE(form_->Announcer->Text(), said);
+    QCOMPARE(window_->child(2)->text(QAccessible::Name), line);
 }
 
 int main(int argc, char** argv) {

@@ -291,6 +291,8 @@ private slots:
     void roundRectRegionBoundsAndSymmetry();
     void roundRectRegionFollowsTheEllipse_data();
     void roundRectRegionFollowsTheEllipse();
+    void cutOut_data();
+    void cutOut();
 
     void fitInto_data();
     void fitInto();
@@ -316,6 +318,8 @@ private slots:
     void formHandlersFromLayout();
     void layoutErrors_data();
     void layoutErrors();
+    void textColourReadsOnItsBackground_data();
+    void textColourReadsOnItsBackground();
     void keyPresses_data();
     void keyPresses();
 };
@@ -646,6 +650,41 @@ void TestForms::roundRectRegionFollowsTheEllipse() {
     }
 }
 
+// The card with its corners transparent, for a compositor that draws the window in full: the cut
+// lies on the outline's device pixels whatever the picture's ratio, and inside it nothing changes.
+void TestForms::cutOut_data() {
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("1x") << 1.0;
+    QTest::newRow("1.5x") << 1.5;
+    QTest::newRow("2x") << 2.0;
+}
+
+void TestForms::cutOut() {
+    QFETCH(qreal, ratio);
+    const QSize device = QSize(393, 612) * ratio;
+    QImage picture(device, QImage::Format_RGB32);
+    for (int y = 0; y < device.height(); ++y) {
+        for (int x = 0; x < device.width(); ++x)
+            picture.setPixel(x, y, qRgb(x % 256, y % 256, (x + y) % 256));
+    }
+    picture.setDevicePixelRatio(ratio);
+    const QRegion outline =
+        forms::RoundRectRegion(0, 0, device.width(), device.height(), 25 * ratio, 25 * ratio);
+
+    const QImage cut = forms::CutOut(picture, outline);
+    QCOMPARE(cut.size(), device);
+    QCOMPARE(cut.devicePixelRatio(), ratio);
+    QVERIFY(cut.hasAlphaChannel());
+    for (int y = 0; y < device.height(); ++y) {
+        for (int x = 0; x < device.width(); ++x) {
+            const QRgb pixel = cut.pixel(x, y);
+            if (outline.contains(QPoint(x, y)) ? pixel != picture.pixel(x, y) : qAlpha(pixel) != 0) {
+                QFAIL(qPrintable(QStringLiteral("pixel %1,%2 is %3").arg(x).arg(y).arg(pixel, 8, 16)));
+            }
+        }
+    }
+}
+
 // Where the window goes on screens of every size: 120,40 unless that reaches past the available
 // area's right or bottom edge, then left and up just enough, but never past its left or top edge.
 void TestForms::fitInto_data() {
@@ -953,6 +992,7 @@ void TestForms::layoutErrors_data() {
     QTest::newRow("row that fills no member") << QStringLiteral("noMember");
     QTest::newRow("member filled twice") << QStringLiteral("twice");
     QTest::newRow("click handler on a label") << QStringLiteral("labelClick");
+    QTest::newRow("keys bound to a label") << QStringLiteral("labelKeys");
 }
 
 void TestForms::layoutErrors() {
@@ -966,6 +1006,7 @@ void TestForms::layoutErrors() {
     if (fault == "noMember") row("Frame").Control = static_cast<forms::TShape * TestForm::*>(nullptr);
     if (fault == "twice") row("Verdict").Control = &TestForm::Heading;
     if (fault == "labelClick") row("Verdict").OnClick = &TestForm::NextClick;
+    if (fault == "labelKeys") row("Verdict").Keys = u"7";
     TestForm form;
     if (fault.isEmpty()) {
         forms::Load(form, FormLayout(controls));
@@ -979,6 +1020,57 @@ void TestForms::layoutErrors() {
         }
         QVERIFY(refused);
     }
+}
+
+// On a dark desktop: white text on dark buttons. A label given the desktop's text colour takes it
+// only where it reads on what the label stands on.
+void TestForms::textColourReadsOnItsBackground_data() {
+    QTest::addColumn<QColor>("formColour");  // the form's stored background
+    QTest::addColumn<QColor>("boxColour");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QColor>("text");
+    const QColor white(Qt::white), black(Qt::black), dark(48, 48, 48);
+    QTest::newRow("transparent on a white form: black") << white << white << "Heading" << black;
+    QTest::newRow("transparent on a dark form: the desktop's white") << dark << white << "Heading" << white;
+    QTest::newRow("opaque on its own white, on a dark form: black") << dark << dark << "Verdict" << black;
+    QTest::newRow("in a white box on a dark form: black") << dark << white << "Note" << black;
+    QTest::newRow("in a dark box on a white form: the desktop's white") << white << dark << "Note" << white;
+    QTest::newRow("button on a white form: the desktop's white") << white << white << "Next" << white;
+}
+
+void TestForms::textColourReadsOnItsBackground() {
+    QFETCH(QColor, formColour);
+    QFETCH(QColor, boxColour);
+    QFETCH(QString, control);
+    QFETCH(QColor, text);
+    struct Restore {
+        QPalette light = QApplication::palette();
+        ~Restore() { QApplication::setPalette(light); }
+    } restore;
+    QPalette dark = restore.light;
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    dark.setColor(QPalette::Button, QColor(53, 53, 53));
+    dark.setColor(QPalette::Window, QColor(53, 53, 53));
+    QApplication::setPalette(dark);
+    const auto rgb = [](const QColor& c) { return forms::TColor::Rgb(c.red(), c.green(), c.blue()); };
+    const std::string picture = TwoColourPicture().toStdString();
+    std::vector<Row> controls = Controls(picture);
+    const auto row = [&](const char* name) -> Row& {
+        return *std::find_if(controls.begin(), controls.end(), [&](const Row& r) { return r.Name == name; });
+    };
+    row("Box").Color = rgb(boxColour);
+    row("Note").Font = {"Arial", 13};
+    row("Verdict").Font = {"Arial Unicode MS", 27};
+    row("Verdict").Transparent = false;
+    row("Verdict").Color = forms::clWhite;
+    row("Next").Font = {"Arial", 11};
+    forms::FormSpec<TestForm> stored = FormLayout(controls);
+    stored.Color = rgb(formColour);
+    TestForm form;
+    forms::Load(form, stored);
+    const auto* shown = form.findChild<QWidget*>(control);
+    QCOMPARE(shown->palette().color(shown->foregroundRole()), text);
 }
 
 void TestForms::keyPresses_data() {

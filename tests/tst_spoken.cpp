@@ -18,6 +18,8 @@ private slots:
     void problemInWords_data();
     void problemInWords();
     void nothingBeforeAProblem();
+    void answerAsTyped_data();
+    void answerAsTyped();
 };
 
 void TestSpoken::problemInWords_data() {
@@ -62,6 +64,22 @@ void TestSpoken::nothingBeforeAProblem() {
     QCOMPARE(exercise::SpokenProblem(display), std::string());
     display.SetText(Field::L_otv, "7");
     QCOMPARE(exercise::SpokenProblem(display), std::string());
+}
+
+void TestSpoken::answerAsTyped_data() {
+    QTest::addColumn<std::string>("answer");
+    QTest::addColumn<std::string>("spoken");
+    QTest::newRow("digits and comma") << std::string("83,4") << std::string("83,4");
+    QTest::newRow("ending in its comma") << std::string("8,") << std::string("8,");
+    QTest::newRow("nothing left") << std::string() << std::string("ответ стёрт");
+}
+
+void TestSpoken::answerAsTyped() {
+    QFETCH(std::string, answer);
+    QFETCH(std::string, spoken);
+    FakeDisplay display;
+    display.SetText(Field::L_otv, answer);
+    QCOMPARE(exercise::SpokenAnswer(display), spoken);
 }
 
 QTEST_APPLESS_MAIN(TestSpoken)

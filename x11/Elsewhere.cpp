@@ -5,4 +5,7 @@ namespace x11 {
 // A build for a system without X11 (Windows): the window keeps the outline Qt's own mask gives it.
 bool SetDeviceShape(QWidget&, const QRegion&) { return false; }
 
+// Windows' own compositor keeps to a window's region.
+bool CompositingManagerRuns() { return false; }
+
 }  // namespace x11

@@ -15,4 +15,9 @@ namespace x11 {
 // server has no SHAPE extension.
 bool SetDeviceShape(QWidget& window, const QRegion& devicePixels);
 
+// Whether a compositing manager draws the program's screen (it owns the screen's _NET_WM_CM_Sn
+// selection), so that where a window with an alpha channel is transparent the desktop beneath
+// shows. Some draw an X window in full whatever its outline: weston's and sway's Xwayland.
+bool CompositingManagerRuns();
+
 }  // namespace x11

@@ -8,12 +8,16 @@
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QFile>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QTest>
+#include <QtEndian>
 #include <cerrno>
+#include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // After every Qt header: Xlib's macros would break them.
 #include <X11/Xatom.h>
@@ -100,7 +104,19 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     }
 }
 
-XSession::XSession(QSize screen) {
+namespace {
+
+// A running Xvfb: its process, its display name, and its log (what it said, for errors).
+struct Launched {
+    pid_t server = -1;
+    std::string number;
+    int log = -1;
+};
+
+// Starts Xvfb with one screen of that many pixels and the extra arguments, on a display number it
+// picks itself, and waits until it accepts connections. Throws std::runtime_error, with what the
+// server said, when it cannot.
+Launched LaunchXvfb(QSize screen, const std::vector<std::string>& extra) {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty()) throw std::runtime_error("Xvfb is not on PATH (Debian package xvfb)");
 
@@ -115,46 +131,65 @@ XSession::XSession(QSize screen) {
         close(log);
         throw std::runtime_error("cannot create a pipe for Xvfb");
     }
-    std::string fd = std::to_string(ready[1]);
-    std::string argv0 = "Xvfb", displayfd = "-displayfd", screenFlag = "-screen", screenNumber = "0",
-                screenSize = std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + "x24",
-                nolisten = "-nolisten", tcp = "tcp";
-    char* argv[] = {argv0.data(),      displayfd.data(),    fd.data(),
-                    screenFlag.data(), screenNumber.data(), screenSize.data(),
-                    nolisten.data(),   tcp.data(),          nullptr};
+    std::vector<std::string> arguments{
+        "Xvfb",
+        "-displayfd",
+        std::to_string(ready[1]),
+        "-screen",
+        "0",
+        std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + "x24",
+        "-nolisten",
+        "tcp"};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
     const pid_t parent = getpid();
 
-    server_ = fork();
-    if (server_ == 0) {
+    Launched launched;
+    launched.log = log;
+    launched.server = fork();
+    if (launched.server == 0) {
         // Should the test die without running its destructors, the server goes with it.
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != parent) _exit(127);
         dup2(log, STDOUT_FILENO);
         dup2(log, STDERR_FILENO);
         fcntl(ready[1], F_SETFD, 0);
-        execv(path.c_str(), argv);
+        execv(path.c_str(), argv.data());
         _exit(127);
     }
     close(ready[1]);
-    if (server_ < 0) {
+    if (launched.server < 0) {
         close(ready[0]);
         close(log);
         throw std::runtime_error("cannot fork for Xvfb");
     }
-    const std::string number = AwaitDisplayNumber(ready[0]);
+    launched.number = AwaitDisplayNumber(ready[0]);
     close(ready[0]);
-    if (!number.empty()) {
-        displayName_ = QStringLiteral(":") + QString::fromStdString(number);
-        display_ = XOpenDisplay(displayName_.toLocal8Bit().constData());
-    }
-    if (display_ == nullptr) {
-        Stop(server_);
+    if (launched.number.empty()) {
+        Stop(launched.server);
         const std::string said = ReadAll(log);
         close(log);
-        throw std::runtime_error("Xvfb did not come up" +
-                                 (number.empty() ? std::string() : " on :" + number) + ": " + said);
+        throw std::runtime_error("Xvfb did not come up: " + said);
     }
-    close(log);
+    return launched;
+}
+
+}  // namespace
+
+XSession::XSession(QSize screen) {
+    const Launched launched = LaunchXvfb(screen, {});
+    server_ = launched.server;
+    displayName_ = QStringLiteral(":") + QString::fromStdString(launched.number);
+    display_ = XOpenDisplay(displayName_.toLocal8Bit().constData());
+    if (display_ == nullptr) {
+        Stop(server_);
+        const std::string said = ReadAll(launched.log);
+        close(launched.log);
+        throw std::runtime_error("Xvfb did not come up on :" + launched.number + ": " + said);
+    }
+    close(launched.log);
     XSetErrorHandler(IgnoreXError);
     int event = 0, error = 0, major = 0, minor = 0;
     if (!XTestQueryExtension(display_, &event, &error, &major, &minor)) {
@@ -213,6 +248,12 @@ void XSession::PublishXftDpi(int dpi) {
         manager.xclient.data.l[2] = static_cast<long>(settingsOwner_);
         XSendEvent(display_, Root(), False, StructureNotifyMask, &manager);
     }
+    Sync();
+}
+
+void XSession::SetResources(const QByteArray& resources) {
+    XChangeProperty(display_, Root(), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(resources.constData()), int(resources.size()));
     Sync();
 }
 
@@ -283,6 +324,15 @@ QRect XSession::Geometry(XWindow window) const {
     Window child = 0;
     if (!XTranslateCoordinates(display_, window, Root(), 0, 0, &x, &y, &child)) return {};
     return {x, y, attributes.width, attributes.height};
+}
+
+int XSession::Depth(XWindow window) const {
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display_, window, &attributes) == 0 ? 0 : attributes.depth;
+}
+
+XWindow XSession::SelectionOwner(const char* selection) const {
+    return XGetSelectionOwner(display_, XInternAtom(display_, selection, False));
 }
 
 XWindow XSession::CreateInputWindow(const QRect& rect, QRgb colour) {
@@ -438,6 +488,38 @@ QImage XSession::Grab(const QRect& root) const {
         }
     }
     XDestroyImage(shot);
+    return image;
+}
+
+LoneServer::LoneServer(QSize screen) {
+    if (!screenDir_.isValid()) throw std::runtime_error("cannot create a folder for Xvfb's screen");
+    const Launched launched = LaunchXvfb(screen, {"-fbdir", screenDir_.path().toStdString()});
+    close(launched.log);
+    server_ = launched.server;
+    displayName_ = QStringLiteral(":") + QString::fromStdString(launched.number);
+}
+
+LoneServer::~LoneServer() { Stop(server_); }
+
+QImage LoneServer::Grab(const QRect& root) const {
+    // The screen as an XWD file: a header of 32-bit big-endian fields, the colour map, the pixels.
+    QFile file(screenDir_.filePath(QStringLiteral("Xvfb_screen0")));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray header = file.read(100);
+    if (header.size() < 100) return {};
+    const auto field = [&](int index) { return qFromBigEndian<quint32>(header.constData() + 4 * index); };
+    const qint64 headerSize = field(0), width = field(4), height = field(5), bitsPerPixel = field(11),
+                 bytesPerLine = field(12), colours = field(19);
+    if (bitsPerPixel != 32 || !QRect(0, 0, int(width), int(height)).contains(root)) return {};
+    QImage image(root.size(), QImage::Format_RGB32);
+    const qint64 pixels = headerSize + 12 * colours;
+    for (int y = 0; y < root.height(); ++y) {
+        if (!file.seek(pixels + (root.y() + y) * bytesPerLine + 4 * root.x())) return {};
+        const QByteArray row = file.read(4 * root.width());
+        if (row.size() != 4 * root.width()) return {};
+        // Xvfb writes in this machine's byte order, which is what a QImage row holds too.
+        std::memcpy(image.scanLine(y), row.constData(), std::size_t(row.size()));
+    }
     return image;
 }
 

@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QTemporaryDir>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -49,6 +50,9 @@ public:
     // desktop does to give X programs its scale: 96 is 1x, 192 2x. A program reads it when it starts
     // and follows each later call.
     void PublishXftDpi(int dpi);
+    // The server's resources (RESOURCE_MANAGER), as xrdb leaves them: "Xft.dpi:\t192\n" gives X
+    // programs the desktop's scale as older desktops do. Read by a program when it starts.
+    void SetResources(const QByteArray& resources);
 
     // The viewable top-level windows whose _NET_WM_PID is pid.
     std::vector<XWindow> MappedWindowsOf(qint64 pid) const;
@@ -56,6 +60,10 @@ public:
     std::vector<XWindow> MappedWindowsOfClass(const QString& windowClass) const;
     // In root coordinates; null when the window is gone.
     QRect Geometry(XWindow window) const;
+    // Bits per pixel of the window's visual: 32 with an alpha channel, 24 without; 0 when it is gone.
+    int Depth(XWindow window) const;
+    // The window that owns a selection such as _NET_WM_CM_S0, or 0.
+    XWindow SelectionOwner(const char* selection) const;
     // A property of 32-bit items; empty when the window lacks it.
     std::vector<unsigned long> Property32(XWindow window, const char* name) const;
 
@@ -97,6 +105,28 @@ private:
     QString displayName_;
     XWindow settingsOwner_ = 0;
     unsigned settingsSerial_ = 0;
+};
+
+// A private Xvfb that the test itself never connects to, for a program that is the server's only
+// client, as in a kiosk session: the test reads the screen from the file in which the server keeps
+// it (-fbdir), not through a connection that would count as a client.
+class LoneServer {
+public:
+    // Throws std::runtime_error, with what the server said, when it cannot start.
+    explicit LoneServer(QSize screen = {1024, 768});
+    // Stops the server and reaps it.
+    ~LoneServer();
+    LoneServer(const LoneServer&) = delete;
+    LoneServer& operator=(const LoneServer&) = delete;
+
+    const QString& DisplayName() const { return displayName_; }
+    // The screen's pixels in a rectangle of root coordinates; null if it leaves the screen.
+    QImage Grab(const QRect& root) const;
+
+private:
+    QTemporaryDir screenDir_;
+    pid_t server_ = -1;
+    QString displayName_;
 };
 
 int CountPixels(const QImage& image, QRgb colour);

@@ -2,9 +2,12 @@
 """The built trainer as a screen reader meets it: over AT-SPI, with python3-pyatspi as the client.
 
 On a private Xvfb and the private D-Bus session bus it is started in (run it under
-dbus-run-session), it starts at-spi2-core's bus launcher, then the program with Qt's accessibility
-on, and checks the tree the program offers, presses buttons through their Press action, and
-listens for the events a screen reader would speak.
+dbus-run-session), it starts at-spi2-core's bus launcher with accessibility off, as a desktop has it
+until a screen reader has been turned on, and checks that the program keeps off the bus and that
+no key but Esc changes its window. Then it turns accessibility on (the bus's IsEnabled, which
+Orca sets), starts the program again and checks the tree the program offers, presses buttons
+through their Press action and with real keys, and listens for the events a screen reader would
+speak.
 
     dbus-run-session -- /usr/bin/python3 atspi_check.py PROGRAM
 """
@@ -16,6 +19,8 @@ import sys
 import tempfile
 import time
 
+from xvfb import start_xvfb
+
 PATIENCE = 10.0  # seconds any one wait may take; it bounds the wait, it measures nothing
 
 
@@ -26,28 +31,10 @@ def fail(message):
 
 try:
     import pyatspi
-    from gi.repository import GLib
+    from gi.repository import Gio, GLib
 except ImportError as error:
     fail(f"python3-pyatspi is not installed ({error})")
 
-
-def start_xvfb():
-    read_end, write_end = os.pipe()
-    try:
-        server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    except FileNotFoundError:
-        fail("Xvfb is not installed")
-    os.close(write_end)
-    number = b""
-    with os.fdopen(read_end, "rb") as pipe:
-        while not number.endswith(b"\n"):
-            chunk = pipe.read(1)
-            if not chunk:
-                fail("Xvfb did not start")
-            number += chunk
-    return server, ":" + number.decode().strip()
 
 
 def start_bus():
@@ -56,12 +43,51 @@ def start_bus():
         fail(f"the AT-SPI bus cannot start: {launcher} is missing (Debian: at-spi2-core)")
     if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
         fail("no D-Bus session bus: run this under dbus-run-session")
-    bus = subprocess.Popen([launcher, "--launch-immediately"], stdout=subprocess.DEVNULL,
+    # The memory backend: the launcher keeps IsEnabled in the desktop's settings otherwise.
+    bus = subprocess.Popen([launcher, "--launch-immediately", "--a11y=0", "--screen-reader=0"],
+                           env=dict(os.environ, GSETTINGS_BACKEND="memory"), stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL)
     time.sleep(0.3)
     if bus.poll() is not None:
         fail(f"the AT-SPI bus cannot start: its launcher exited with status {bus.returncode}")
     return bus
+
+
+def enable_accessibility():
+    """What Orca does when it starts: sets the bus's IsEnabled, which Qt reads when a program starts."""
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+                      GLib.Variant("(ssv)", ("org.a11y.Status", "IsEnabled", GLib.Variant("b", True))),
+                      None, Gio.DBusCallFlags.NONE, int(PATIENCE * 1000), None)
+
+
+def xdotool(*arguments):
+    try:
+        return subprocess.run(["xdotool", *arguments], check=True, capture_output=True, text=True,
+                              timeout=PATIENCE).stdout
+    except FileNotFoundError:
+        fail("xdotool is not installed")
+    except (subprocess.CalledProcessError, subprocess.TimeoutExpired) as error:
+        fail(f"xdotool {' '.join(arguments)} failed: {error}")
+
+
+def focus_window(pid):
+    """The program's window given the X input focus, as a window manager would; its id."""
+    window = xdotool("search", "--sync", "--onlyvisible", "--pid", str(pid)).split()[0]
+    xdotool("windowfocus", "--sync", window)
+    return window
+
+
+def keys(*names):
+    """Real key presses, through XTest, to the window with the input focus."""
+    for name in names:
+        xdotool("key", name)
+        pump(0.15)
+
+
+def picture(window):
+    return subprocess.run(["xwd", "-silent", "-id", window], check=True, capture_output=True,
+                          timeout=PATIENCE).stdout
 
 
 events = []
@@ -123,8 +149,9 @@ def button(window, name):
 def press(window, name):
     action = button(window, name).queryAction()
     names = [action.getName(i) for i in range(action.nActions)]
-    if names != ["Press"]:
-        fail(f"{name!r} has the actions {names}, not one Press")
+    # Focusable while a screen reader is there, so Qt adds its own SetFocus.
+    if names != ["Press", "SetFocus"]:
+        fail(f"{name!r} has the actions {names}, not Press and SetFocus")
     action.doAction(0)
     pump(0.4)
 
@@ -141,12 +168,14 @@ def product_text(line):
 EXPECTED_TREE = [
     ("label", "Умножение десятичных дробей"),
     ("label", "на натуральное число"),
-    ("notification", None),  # the problem line, checked on its own
+    ("label", None),  # the problem line, checked on its own
     ("push button", "Проверка"),
-    ("notification", ""),
+    ("label", ""),
     ("push button", "Далее"),
     ("label", "выбор ответа"),
-] + [("push button", name) for name in "7 8 9 4 5 6 1 2 3 0 , BSpase Выход".split()]
+] + [("push button", name) for name in "7 8 9 4 5 6 1 2 3 0 , BSpase Выход".split()] + [
+    ("status bar", ""),  # what is said unasked: its notification
+]
 
 
 def check_tree(window):
@@ -162,6 +191,12 @@ def check_tree(window):
     verdict = children(window)[4]
     if verdict.getState().contains(pyatspi.STATE_SHOWING):
         fail("the empty verdict reports showing")
+    status = children(window)[-1]
+    if [describe(child) for child in children(status)] != [("notification", "")]:
+        fail(f"the status bar holds {[describe(child) for child in children(status)]}")
+    for child in children(window):
+        if child.getRoleName() == "push button" and not child.getState().contains(pyatspi.STATE_FOCUSABLE):
+            fail(f"{describe(child)} is not focusable")
     descriptions = {child.name: child.description for child in children(window)}
     for name, description in [("Проверка", "Проверить ответ"), ("Далее", "Новый пример"),
                               ("BSpase", "Стереть последний знак ответа")]:
@@ -177,20 +212,36 @@ def shown():
     return [name for kind, on, name in events if kind == "object:state-changed:showing" and on]
 
 
-def main():
-    if len(sys.argv) != 2:
-        fail("usage: atspi_check.py PROGRAM")
-    program = sys.argv[1]
-    xvfb, display = start_xvfb()
-    os.environ["DISPLAY"] = display
-    bus = start_bus()
-    runtime = tempfile.TemporaryDirectory()
-    environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", XDG_RUNTIME_DIR=runtime.name)
-    environment.pop("QT_QPA_PLATFORM", None)
-    trainer = None
+def focused():
+    return [name for kind, _, name in events if kind == "focus:"]
+
+
+def check_inactive(program, environment):
+    """Accessibility off: the program stays off the bus, and no key but Esc changes its window."""
+    trainer = subprocess.Popen([program], env=environment)
     try:
-        pyatspi.Registry.registerEventListener(record, "object:state-changed:showing", "focus:")
-        trainer = subprocess.Popen([program], env=environment)
+        window = focus_window(trainer.pid)
+        pump(0.5)
+        before = picture(window)
+        keys("5", "comma", "BackSpace", "Tab", "Right", "Down", "space", "Return")
+        if picture(window) != before:
+            fail("without accessibility a key changed the window")
+        if find_app(trainer.pid) is not None:
+            fail("without accessibility the program is on the AT-SPI bus")
+        keys("Escape")
+        status = trainer.wait(timeout=PATIENCE)
+        if status != 0:
+            fail(f"Esc ended the program with status {status}")
+    except subprocess.TimeoutExpired:
+        fail("Esc did not end the program")
+    finally:
+        if trainer.poll() is None:
+            trainer.kill()
+
+
+def check_active(program, environment):
+    trainer = subprocess.Popen([program], env=environment)
+    try:
         app = wait_until(lambda: find_app(trainer.pid), "the program on the AT-SPI bus")
         window = wait_until(lambda: app.childCount and app.getChildAtIndex(0), "its window")
         if window.getRoleName() != "frame" or window.name != "Умножение десятичных дробей на натуральное число":
@@ -202,20 +253,26 @@ def main():
             fail(f"the problem line reads {line!r}")
         problem = line
 
-        # Each row: the buttons pressed, then what the line must read and what must be announced.
+        # Activated, the window leads the reader to the problem line, then to "7".
+        events.clear()
+        focus_window(trainer.pid)
+        wait_until(lambda: "7" in focused(), "the focus on 7")
+        if focused()[-2:] != [problem, "7"]:
+            fail(f"on activation the focus went to {focused()}, not the problem line, then 7")
+
+        # Each row: the buttons pressed, then what the line must read and what must be said.
         cases = [
-            ("digits and a comma", ["7", ",", "1"], problem + " 7,1",
-             [problem + " 7", problem + " 7,", problem + " 7,1"]),
-            ("delete", ["BSpase"], problem + " 7,", [problem + " 7,"]),
+            ("digits and a comma", ["7", ",", "1"], problem + " 7,1", ["7", "7,", "7,1"]),
+            ("delete", ["BSpase"], problem + " 7,", ["7,"]),
             ("comma twice changes nothing", [","], problem + " 7,", []),
             ("wrong check", ["BSpase", "BSpase", "0", "Проверка"], problem + " 0",
-             [problem + " 7", problem, problem + " 0", "ошибка"]),
+             ["7", "ответ стёрт", "0", "ошибка"]),
             ("same check again", ["Проверка"], problem + " 0", ["ошибка"]),
         ]
         right = product_text(problem)
         typed = ["BSpase"] + list(right) + ["Проверка"]
         cases.append(("right check", typed, problem + " " + right,
-                      [problem] + [problem + " " + right[:i + 1] for i in range(len(right))] + ["верно"]))
+                      ["ответ стёрт"] + [right[:i + 1] for i in range(len(right))] + ["верно"]))
         for name, pressed, want_line, want_shown in cases:
             events.clear()
             for key in pressed:
@@ -224,30 +281,65 @@ def main():
             if line_of(window) != want_line:
                 fail(f"{name}: the line reads {line_of(window)!r}, not {want_line!r}")
             if shown() != want_shown:
-                fail(f"{name}: announced {shown()}, not {want_shown}")
+                fail(f"{name}: said {shown()}, not {want_shown}")
+
+        # Real keys: Tab and an arrow move the focus, Space presses the focused button, a digit
+        # key and Backspace theirs, Enter checks.
+        events.clear()
+        keys("BackSpace")
+        for _ in right:
+            keys("BackSpace")
+        keys("Tab", "Right", "space", "5", "comma", "BackSpace", "Return")
+        pump(0.3)
+        if focused() != ["8", "9"]:
+            fail(f"Tab and Right moved the focus to {focused()}, not 8, then 9")
+        want = ["ответ стёрт", "9", "95", "95,", "95", "ошибка"]
+        if shown()[-len(want):] != want:
+            fail(f"the keys said {shown()}, ending not in {want}")
+        if line_of(window) != problem + " 95":
+            fail(f"after the keys the line reads {line_of(window)!r}")
 
         events.clear()
         press(window, "Далее")
-        wait_until(lambda: line_of(window) != problem + " " + right, "a new problem")
+        wait_until(lambda: line_of(window) != problem + " 95", "a new problem")
         pump(0.3)
-        if line_of(window).endswith(right) or not line_of(window).endswith(" равно"):
+        if not line_of(window).endswith(" равно"):
             fail(f"after Далее the line reads {line_of(window)!r}")
         if shown() != [line_of(window)]:
-            fail(f"after Далее announced {shown()}, not the new line once")
+            fail(f"after Далее said {shown()}, not the new line once")
         if children(window)[4].getState().contains(pyatspi.STATE_SHOWING):
             fail("the verdict still reports showing after Далее")
 
         press(window, "Выход")
-        try:
-            status = trainer.wait(timeout=PATIENCE)
-        except subprocess.TimeoutExpired:
-            fail("Выход did not end the program")
+        status = trainer.wait(timeout=PATIENCE)
         if status != 0:
             fail(f"the program ended with status {status}")
-        print("atspi_check: tree, presses, announcements and exit as expected")
+    except subprocess.TimeoutExpired:
+        fail("Выход did not end the program")
     finally:
-        if trainer is not None and trainer.poll() is None:
+        if trainer.poll() is None:
             trainer.kill()
+
+
+def main():
+    if len(sys.argv) != 2:
+        fail("usage: atspi_check.py PROGRAM")
+    program = sys.argv[1]
+    xvfb, display = start_xvfb(fail)
+    os.environ["DISPLAY"] = display
+    bus = start_bus()
+    runtime = tempfile.TemporaryDirectory()
+    environment = dict(os.environ, XDG_RUNTIME_DIR=runtime.name)
+    for name in ("QT_QPA_PLATFORM", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "AT_SPI_BUS_ADDRESS"):
+        environment.pop(name, None)
+    try:
+        pyatspi.Registry.registerEventListener(record, "object:state-changed:showing", "focus:")
+        check_inactive(program, environment)
+        enable_accessibility()
+        check_active(program, environment)
+        print("atspi_check: off the bus and deaf to keys without accessibility; with it the tree, "
+              "presses, keys, focus, speech and exit as expected")
+    finally:
         bus.terminate()
         xvfb.terminate()
 

@@ -1,0 +1,585 @@
+#!/usr/bin/python3
+"""The built trainer under the Orca screen reader, driven by the keyboard as a blind pupil would.
+
+On a private Xvfb, window manager, AT-SPI bus and speech-dispatcher (whose sound goes to libao's
+null device), in ru_RU.UTF-8, it starts Orca, then the program, presses keys with xdotool and
+checks what Orca says, read from Orca's debug output as Orca writes it. Run it under
+dbus-run-session, which gives it a private D-Bus session bus:
+
+    dbus-run-session -- /usr/bin/python3 orca_check.py [--clicks] [--patience S] [--print]
+        [--orca-log FILE] PROGRAM
+
+Without --clicks it does a whole exercise with the keys alone from the start focus; with --clicks
+it clicks "7" twenty times with Orca's flat-review keys and checks, over AT-SPI, that each click
+typed exactly one character. Either way it prints each step's keys and what Orca said after them;
+--print adds everything Orca said, in order, and --orca-log keeps Orca's whole debug output.
+"""
+
+import argparse
+import decimal
+import os
+import pty
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+from xvfb import start_xvfb
+
+patience = 20.0  # seconds any one wait may take; it bounds the wait, it measures nothing
+
+
+def fail(message):
+    print(f"orca_check: {message}", file=sys.stderr, flush=True)
+    sys.exit(1)
+
+
+class Speech:
+    """What Orca says, read line by line from its debug output on a pseudo-terminal.
+
+    Python line-buffers a file that is a terminal, so each line arrives as Orca writes it."""
+
+    SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?:\s*[\[{]|\s*$)")
+
+    def __init__(self, copy=None):
+        self.copy = open(copy, "wb") if copy else None
+        self.master, slave = pty.openpty()
+        self.path = os.ttyname(slave)
+        self._slave = slave  # held open, so the terminal stays whatever Orca does with it
+        self.said = []
+        self._changed = threading.Condition()
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        pending = b""
+        while True:
+            try:
+                chunk = os.read(self.master, 65536)
+            except OSError:
+                return
+            if not chunk:
+                return
+            pending += chunk
+            if self.copy:
+                self.copy.write(chunk)
+                self.copy.flush()
+            *lines, pending = pending.split(b"\n")
+            found = (self.SPOKEN.search(line.decode("utf-8", "replace").rstrip("\r")) for line in lines)
+            spoken = [match.group(1) for match in found if match]
+            if spoken:
+                with self._changed:
+                    self.said.extend(spoken)
+                    self._changed.notify_all()
+
+    def mark(self):
+        with self._changed:
+            return len(self.said)
+
+    def since(self, mark):
+        with self._changed:
+            return list(self.said[mark:])
+
+    def wait_for(self, mark, wanted, what, desktop, required=True, within=None):
+        """The first utterance from mark on that satisfies wanted, within the patience (or the
+        seconds given); if none and it is not required, None."""
+        end = time.monotonic() + (patience if within is None else within)
+        with self._changed:
+            while True:
+                for line in self.said[mark:]:
+                    if wanted(line):
+                        return line
+                if not desktop.alive():
+                    fail(f"{what}: Orca has exited ({desktop.orca_end()}); it said {self.said[mark:]}")
+                left = end - time.monotonic()
+                if left <= 0:
+                    if not required:
+                        return None
+                    fail(f"gave up waiting for {what}; Orca said {self.said[mark:]}")
+                self._changed.wait(min(left, 0.5))
+
+
+def wait_until(condition, what):
+    end = time.monotonic() + patience
+    while time.monotonic() < end:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.05)
+    fail(f"gave up waiting for {what}")
+
+
+
+def russian_locale(work):
+    """Variables for ru_RU.UTF-8, compiled into work when the system has not generated it."""
+    variables = {"LANG": "ru_RU.UTF-8", "LANGUAGE": "ru", "LC_ALL": "ru_RU.UTF-8"}
+    probe = [sys.executable, "-c", "import locale; locale.setlocale(locale.LC_ALL, '')"]
+    if subprocess.run(probe, env=dict(os.environ, **variables), capture_output=True).returncode == 0:
+        return variables
+    locales = os.path.join(work, "locale")
+    os.makedirs(locales)
+    # localedef exits 1 for mere warnings; whether the locale loads is what counts.
+    subprocess.run(["localedef", "-i", "ru_RU", "-f", "UTF-8", os.path.join(locales, "ru_RU.UTF-8")],
+                   capture_output=True)
+    variables["LOCPATH"] = locales
+    if subprocess.run(probe, env=dict(os.environ, **variables), capture_output=True).returncode != 0:
+        fail("ru_RU.UTF-8 is not generated and localedef could not build it (Debian: locales)")
+    return variables
+
+
+SPEECHD_CONF = """\
+AudioOutputMethod "libao"
+AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
+DefaultModule espeak-ng
+DefaultLanguage "ru"
+"""
+
+# Orca will not start beside another Orca of the same user anywhere on the machine, and one started
+# with --replace kills every other by the process name "orca"; this one is alone on its display. So
+# it finds no other, and keeps the name its interpreter gives it.
+PGREP = """\
+#!/bin/sh
+[ "$*" = "-u $(id -u) -x orca" ] && exit 1
+exec /usr/bin/pgrep "$@"
+"""
+SETPROCTITLE = """\
+def setproctitle(title):
+    pass
+"""
+
+
+class Desktop:
+    """Xvfb, openbox, the AT-SPI bus, speech-dispatcher and Orca, all private to one run."""
+
+    def __init__(self, work, orca_log=None):
+        self.work = work
+        self.processes = []
+        home = os.path.join(work, "home")
+        runtime = os.path.join(work, "runtime")
+        config = os.path.join(home, ".config")
+        tools = os.path.join(work, "bin")
+        os.makedirs(os.path.join(config, "speech-dispatcher"))
+        os.makedirs(runtime, mode=0o700)
+        os.makedirs(tools)
+        with open(os.path.join(config, "speech-dispatcher", "speechd.conf"), "w") as conf:
+            conf.write(SPEECHD_CONF)
+        with open(os.path.join(home, ".libao"), "w") as conf:
+            conf.write("default_driver=null\n")
+        with open(os.path.join(tools, "pgrep"), "w") as script:
+            script.write(PGREP)
+        os.chmod(os.path.join(tools, "pgrep"), 0o755)
+        with open(os.path.join(tools, "setproctitle.py"), "w") as module:
+            module.write(SETPROCTITLE)
+        self.tools = tools
+        self.env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=config,
+                        XDG_DATA_HOME=os.path.join(home, ".local", "share"),
+                        XDG_CACHE_HOME=os.path.join(home, ".cache"),
+                        PATH=tools + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin"), **russian_locale(work))
+        for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "SPEECHD_ADDRESS"):
+            self.env.pop(name, None)
+        self.speech = Speech(orca_log)
+        self.orca = None
+
+    def start(self, command, log=None, **variables):
+        output = open(os.path.join(self.work, log), "w") if log else subprocess.DEVNULL
+        try:
+            process = subprocess.Popen(command, env=dict(self.env, **variables), stdout=output,
+                                       stderr=subprocess.STDOUT)
+        except FileNotFoundError:
+            fail(f"{command[0]} is not installed")
+        self.processes.append(process)
+        return process
+
+    def last_line(self, log):
+        try:
+            with open(os.path.join(self.work, log), errors="replace") as text:
+                lines = [line.strip() for line in text if line.strip()]
+        except OSError:
+            return ""
+        return lines[-1] if lines else ""
+
+    def up(self):
+        if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
+            fail("no D-Bus session bus: run this under dbus-run-session")
+        xvfb, display = start_xvfb(fail)
+        self.processes.append(xvfb)
+        self.env["DISPLAY"] = display
+        self.start_window_manager()
+        self.start_bus()
+        self.start_speech()
+        orca = shutil.which("orca")
+        self.orca = self.start(["/usr/bin/python3", orca, f"--debug-file={self.speech.path}"], "orca.log",
+                               PYTHONPATH=self.tools)
+        end = time.monotonic() + patience
+        while not self.speech.since(0):
+            if not self.alive():
+                fail(f"Orca cannot start: it exited with status {self.orca.returncode}: {self.last_line('orca.log')}")
+            if time.monotonic() > end:
+                fail(f"Orca cannot start: it said nothing in {patience:g} s: {self.last_line('orca.log')}")
+            time.sleep(0.05)
+
+    def start_window_manager(self):
+        ready = os.path.join(self.work, "wm-ready")
+        os.mkfifo(ready)
+        wm = self.start(["openbox", "--startup", f"sh -c 'echo > {ready}'"], "openbox.log")
+        fd = os.open(ready, os.O_RDONLY | os.O_NONBLOCK)
+        try:
+            wait_until(lambda: wm.poll() is not None or read_some(fd), "the window manager")
+        finally:
+            os.close(fd)
+        if wm.poll() is not None:
+            fail(f"openbox exited with status {wm.returncode}: {self.last_line('openbox.log')}")
+
+    def start_bus(self):
+        launcher = "/usr/libexec/at-spi-bus-launcher"
+        if not os.path.exists(launcher):
+            fail(f"the AT-SPI bus cannot start: {launcher} is missing (Debian: at-spi2-core)")
+        bus = self.start([launcher, "--launch-immediately"], "at-spi.log")
+        wait_until(lambda: bus.poll() is not None or session_has(self.env, "org.a11y.Bus"), "the AT-SPI bus")
+        if bus.poll() is not None:
+            fail(f"the AT-SPI bus cannot start: its launcher exited with status {bus.returncode}: "
+                 f"{self.last_line('at-spi.log')}")
+
+    def start_speech(self):
+        """speech-dispatcher, asked to speak once: Orca waits on its utterances, and one that never
+        ends, for want of a sound device, would leave Orca deaf to every key."""
+        try:
+            import speechd
+        except ImportError:
+            fail("the speech service cannot start: python3-speechd is not installed")
+        server = self.start(["speech-dispatcher", "--run-single", "--timeout", "0"], "speech-dispatcher.log")
+        socket = os.path.join(self.env["XDG_RUNTIME_DIR"], "speech-dispatcher", "speechd.sock")
+        wait_until(lambda: server.poll() is not None or os.path.exists(socket), "the speech service")
+        if server.poll() is not None:
+            fail(f"the speech service cannot start: speech-dispatcher exited with status {server.returncode}: "
+                 f"{self.last_line('speech-dispatcher.log')}")
+        done = threading.Event()
+        try:
+            client = speechd.SSIPClient("orca_check", socket_path=socket, autospawn=False)
+            client.set_language("ru")
+            client.speak("проверка", callback=lambda *_: done.set(), event_types=(speechd.CallbackType.END,))
+        except Exception as error:
+            fail(f"the speech service does not answer: {error}")
+        finished = done.wait(patience)
+        client.close()
+        if not finished:
+            fail("the speech service cannot finish an utterance: it has no sound output it can use")
+
+    def alive(self):
+        return self.orca is not None and self.orca.poll() is None
+
+    def orca_end(self):
+        return f"status {self.orca.returncode}: {self.last_line('orca.log')}"
+
+    def key(self, name, action="key"):
+        subprocess.run(["xdotool", action, name], env=self.env, check=True, timeout=patience)
+
+    def down(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+        for process in reversed(self.processes):
+            try:
+                process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+
+
+def read_some(fd):
+    try:
+        return bool(os.read(fd, 64))
+    except BlockingIOError:
+        return False
+
+
+def session_has(env, name):
+    result = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                             "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", f"string:{name}"],
+                            env=env, capture_output=True, text=True, timeout=patience)
+    return "boolean true" in result.stdout
+
+
+PROBLEM = re.compile(r"(\d+(?:,\d+)?) умножить на (\d+(?:,\d+)?) равно")
+
+
+def product_text(problem):
+    """The product in words of the problem line, written as the trainer writes numbers."""
+    first, second = PROBLEM.search(problem).groups()
+    value = decimal.Decimal(first.replace(",", ".")) * decimal.Decimal(second.replace(",", "."))
+    return format(value.normalize(), "f").replace(".", ",")
+
+
+def says_answer(problem, answer):
+    """Whether an utterance reads exactly that answer: alone, as Orca says a short announcement
+    (with a full stop; its echo of a key ends in a space instead), or after the problem line."""
+    in_line = re.compile(re.escape(problem) + (" " + re.escape(answer) if answer else "") + r"(?![ \d,])")
+    return lambda line: (line in (answer, answer + ".") and answer != "") or bool(in_line.search(line))
+
+
+def says_word(word):
+    pattern = re.compile(r"(?<!\w)" + re.escape(word) + r"(?!\w)")
+    return lambda line: bool(pattern.search(line))
+
+
+BUTTON = "кнопка"  # Orca's role name for a push button in Russian
+KEY_NAMES = {",": "comma", **{digit: digit for digit in "0123456789"}}
+
+
+class Exercise:
+    """Keys pressed and what Orca said after each, step by step, with keystrokes per character."""
+
+    def __init__(self, desktop):
+        self.desktop = desktop
+        self.speech = desktop.speech
+        self.steps = []
+        self.faults = []  # what went wrong where the exercise can still go on
+
+    def step(self, name, keys, wanted, what):
+        mark = self.speech.mark()
+        for key in keys:
+            self.desktop.key(key)
+        heard = self.speech.wait_for(mark, wanted, what, self.desktop)
+        self.steps.append((name, list(keys), 0, self.speech.since(mark)))
+        return heard
+
+    def type_answer(self, problem, answer, name):
+        mark = self.speech.mark()
+        for at, character in enumerate(answer):
+            self.desktop.key(KEY_NAMES[character])
+            self.speech.wait_for(mark, says_answer(problem, answer[:at + 1]),
+                                 f"the answer {answer[:at + 1]!r} read out after the key {character!r}",
+                                 self.desktop)
+        self.steps.append((name, [KEY_NAMES[c] for c in answer], len(answer), self.speech.since(mark)))
+
+    def focus(self):
+        """The last button Orca read out."""
+        heard = [said for _, _, _, lines in self.steps for said in lines if BUTTON in said]
+        return heard[-1] if heard else ""
+
+    def report(self, out=sys.stdout):
+        for name, keys, characters, heard in self.steps:
+            per = f", {len(keys) / characters:.2f} keystrokes per character" if characters else ""
+            print(f"{name}: keys {' '.join(keys) or '(none)'}{per}", file=out)
+            for line in heard:
+                print(f"    Orca: {line}", file=out)
+        keys = sum(len(keys) for _, keys, _, _ in self.steps)
+        characters = sum(characters for _, _, characters, _ in self.steps)
+        if characters:
+            print(f"in all: {keys} keystrokes for {characters} characters of answers, "
+                  f"{keys / characters:.2f} per character", file=out)
+
+
+def close(desktop, trainer):
+    # Qt hands every key to the screen reader and keeps a copy of it until the reader answers; one
+    # still waiting when the program ends is a copy Qt never frees. So Esc is let go only once the
+    # program has gone.
+    desktop.key("Escape", "keydown")
+    try:
+        status = trainer.wait(timeout=patience)
+    except subprocess.TimeoutExpired:
+        fail("Esc did not close the program")
+    finally:
+        desktop.key("Escape", "keyup")
+    if status != 0:
+        fail(f"the program ended with status {status}: {desktop.last_line('program.log')}")
+
+
+ACTIVATION = 5.0  # seconds after which a window not yet active is activated by hand
+
+
+def start_program(run, program):
+    """The program started, once Orca has read out its start focus on "7".
+
+    Now and then, under Orca only, the window loses its activation right after it got it and the
+    reader hears nothing more; a pupil would bring the window back (Alt+Tab), and so does this,
+    saying so, since that is not what the steps after it test."""
+    desktop, speech = run.desktop, run.speech
+    mark = speech.mark()
+    trainer = desktop.start([program], "program.log")
+    on_seven = lambda said: says_word("7")(said) and BUTTON in said  # noqa: E731
+    end = time.monotonic() + ACTIVATION
+    while speech.wait_for(mark, on_seven, "the focus on \"7\"", desktop, required=False, within=0.2) is None:
+        if trainer.poll() is not None:
+            fail(f"the program ended with status {trainer.returncode}: {desktop.last_line('program.log')}")
+        if time.monotonic() > end:
+            print("orca_check: the window was not active after its start; activating it", flush=True)
+            subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(trainer.pid),
+                            "windowactivate", "--sync"], env=desktop.env, capture_output=True, timeout=patience)
+            speech.wait_for(mark, on_seven, "the focus on \"7\"", desktop)
+            break
+    return trainer
+
+
+def exercise(run, program):
+    desktop, speech = run.desktop, run.speech
+    mark = speech.mark()
+    trainer = start_program(run, program)
+    line = speech.wait_for(mark, lambda said: PROBLEM.search(said) is not None, "the problem read out", desktop,
+                           required=False)
+    run.steps.append(("start", [], 0, speech.since(mark)))
+    if line is None:
+        run.faults.append("Orca did not read out the problem at the start")
+        line = review_to(run, LINES.index("умножить на"))
+    problem = PROBLEM.search(line).group(0)
+
+    right = product_text(problem)
+    run.type_answer(problem, right, f"the right answer {right}")
+    checked = len(run.steps)
+    run.step("Enter", ["Return"], says_word("верно"), "\"верно\" after Enter")
+
+    # From wherever the focus is, up to the row of "Проверка" and "Далее", then along it.
+    for _ in range(12):
+        focus = run.focus()
+        if says_word("Далее")(focus):
+            break
+        key = "Right" if says_word("Проверка")(focus) else "Up"
+        run.step(f"arrow {key}", [key], lambda said: BUTTON in said, f"the focus read out after {key}")
+    else:
+        fail("the arrows did not bring the focus to \"Далее\"")
+    verdicts = [said for _, _, _, heard in run.steps[checked:] for said in heard if says_word("верно")(said)]
+    if len(verdicts) != 1:
+        fail(f"the verdict was read {len(verdicts)} times: {verdicts}")
+
+    line = run.step("Space on Далее", ["space"], lambda said: PROBLEM.search(said) is not None
+                    and says_answer(PROBLEM.search(said).group(0), "")(said), "the new problem read out")
+    problem = PROBLEM.search(line).group(0)
+    right = product_text(problem)
+    wrong = right[:-1] + str((int(right[-1]) + 1) % 10)
+    run.type_answer(problem, wrong, f"a wrong answer {wrong} (right: {right})")
+    run.step("Enter", ["Return"], says_word("ошибка"), "\"ошибка\" after Enter")
+
+    close(desktop, trainer)
+    run.steps.append(("Esc", ["Escape"], 0, []))
+    if run.faults:
+        fail("; ".join(run.faults))
+
+
+def line_over_atspi(pid):
+    """The problem line, answer and all, as the program offers it over AT-SPI, or None."""
+    import pyatspi
+    for app in pyatspi.Registry.getDesktop(0):
+        try:
+            if app is None or app.get_process_id() != pid:
+                continue
+            for window in (app.getChildAtIndex(i) for i in range(app.childCount)):
+                for child in (window.getChildAtIndex(i) for i in range(window.childCount)):
+                    if child.name and PROBLEM.search(child.name):
+                        return child.name
+        except Exception:  # an application may leave the bus while it is read
+            continue
+    return None
+
+
+def answer_over_atspi(pid, problem):
+    line = line_over_atspi(pid) or ""
+    return line[len(problem):].strip() if line.startswith(problem) else None
+
+
+CLICKS = 20
+LINES = ["Умножение десятичных дробей", "на натуральное число", "умножить на", "Проверка", "выбор ответа", "7 8 9", "4 5 6", "1 2 3", "Выход"]
+
+
+def review_line(line):
+    for at, start in enumerate(LINES):
+        if start in line:
+            return at
+    return None
+
+
+def review_to(run, target):
+    """Orca's flat review moved line by line to the line LINES[target]; what Orca read there."""
+    heard = run.step("flat review: the current line", ["KP_Up"], lambda said: review_line(said) is not None,
+                     "the current line read out")
+    for _ in range(len(LINES)):
+        at = review_line(heard)
+        if at == target:
+            return heard
+        key = "KP_Prior" if at < target else "KP_Home"  # the next line, the previous line
+        heard = run.step(f"flat review: {'next' if at < target else 'previous'} line", [key],
+                         lambda said: review_line(said) is not None, "a line read out")
+    fail(f"flat review did not reach the line {LINES[target]!r}")
+
+
+def clicks(run, program):
+    """Orca's flat review onto "7", then its left click there twenty times, each typing one "7"."""
+    desktop, speech = run.desktop, run.speech
+    mark = speech.mark()
+    # Flat review starts from the focus, so it waits for the focus to settle on the start button.
+    trainer = start_program(run, program)
+    run.steps.append(("start", [], 0, speech.since(mark)))
+    problem = PROBLEM.search(wait_until(lambda: line_over_atspi(trainer.pid), "the problem over AT-SPI")).group(0)
+
+    keypad = LINES.index("7 8 9")
+    review_to(run, keypad)
+    run.step("flat review: the current item", ["KP_Begin"], lambda said: said.strip(". ") == "7",
+             "\"7\" as the current item")
+
+    typed = 0
+    answer = ""
+    for click in range(1, CLICKS + 1):
+        before = answer
+        mark = speech.mark()
+        desktop.key("KP_Divide")
+        # Bounded but not required: a click that typed nothing, or two characters, is counted below.
+        speech.wait_for(mark, says_answer(problem, before + "7"), f"the answer read out after click {click}",
+                        desktop, required=False)
+        run.steps.append((f"flat-review click {click}", ["KP_Divide"], 0, speech.since(mark)))
+        answer = answer_over_atspi(trainer.pid, problem) or ""
+        if answer == before + "7":
+            typed += 1
+        else:
+            run.faults.append(f"click {click} turned {before!r} into {answer!r}")
+    # A press that came late would show only now: one more round through Orca and the program first.
+    run.step("flat review: the current line", ["KP_Up"], lambda said: review_line(said) == keypad,
+             "the keypad row read out")
+    last = answer_over_atspi(trainer.pid, problem) or ""
+    if last != answer:
+        typed -= 1
+        run.faults.append(f"the last click went on to turn {answer!r} into {last!r}")
+    print(f"flat-review clicks on \"7\": {typed} of {CLICKS} typed exactly one character")
+    if run.faults:
+        fail("; ".join(run.faults))
+    close(desktop, trainer)
+
+
+def main():
+    global patience
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--clicks", action="store_true", help="twenty flat-review clicks on \"7\"")
+    parser.add_argument("--patience", type=float, default=patience, help="seconds any one wait may take")
+    parser.add_argument("--print", action="store_true", dest="show", help="everything Orca said")
+    parser.add_argument("--orca-log", metavar="FILE", help="a copy of Orca's whole debug output")
+    parser.add_argument("program")
+    args = parser.parse_args()
+    patience = args.patience
+    program = os.path.abspath(args.program)
+    if not os.access(program, os.X_OK):
+        fail(f"no program at {program}")
+    for tool, package in (("orca", "orca"), ("openbox", "openbox"), ("xdotool", "xdotool"),
+                          ("dbus-send", "dbus-bin"), ("speech-dispatcher", "speech-dispatcher")):
+        if shutil.which(tool) is None:
+            fail(f"{tool} is not installed (Debian: {package})")
+
+    with tempfile.TemporaryDirectory(prefix="orca-check-") as work:
+        desktop = Desktop(work, args.orca_log)
+        try:
+            desktop.up()
+            run = Exercise(desktop)
+            try:
+                (clicks if args.clicks else exercise)(run, program)
+            except SystemExit:
+                print("orca_check: the steps before the failure:", file=sys.stderr)
+                run.report(sys.stderr)
+                raise
+            run.report()
+        finally:
+            if args.show:
+                print("Everything Orca said:\n    " + "\n    ".join(desktop.speech.since(0)))
+            desktop.down()
+
+
+if __name__ == "__main__":
+    main()
