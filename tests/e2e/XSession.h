@@ -132,6 +132,9 @@ private:
 int CountPixels(const QImage& image, QRgb colour);
 // Pixels dark enough to be text drawn in black, antialiased edges included.
 int CountDarkPixels(const QImage& image);
+// Empty if `screen`, the trainer's window as grabbed at that scale, shows `card` exactly wherever no
+// control, line of text or cut-off corner covers it; else how it differs.
+QString CardMismatch(const QImage& screen, const QImage& card, double scale);
 // The bounding box of the pixels of exactly that colour; null if there are none.
 QRect Extent(const QImage& image, QRgb colour);
 

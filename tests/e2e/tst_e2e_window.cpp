@@ -543,41 +543,7 @@ void E2eWindow::outlineStepsByOneScreenPixel() {
 }
 
 QString E2eWindow::CardMismatch(const QImage& card) const {
-    const QImage screen = x_->Grab(geometry_).convertToFormat(QImage::Format_RGB32);
-    if (screen.size() != card.size()) {
-        return QStringLiteral("the window is %1x%2, the card %3x%4")
-            .arg(screen.width())
-            .arg(screen.height())
-            .arg(card.width())
-            .arg(card.height());
-    }
-    // Opaque controls, and the lines of text drawn over the card, in the window's pixels; at a
-    // fraction of a scale a control's edge also tints the screen pixel it half covers.
-    const QList<QRectF> covered{
-        {6, 25, 378, 27},   {200, 56, 180, 25},  {16, 95, 377, 82},   {18, 352, 152, 30},
-        {16, 192, 113, 33}, {264, 192, 113, 33}, {264, 512, 113, 33}, {16, 392, 210, 153},
-        {0, 0, 13, 13},     {380, 0, 13, 13},    {0, 599, 13, 13},    {380, 599, 13, 13},
-    };
-    int compared = 0;
-    int differing = 0;
-    QPoint firstDifference;
-    for (int y = 0; y < card.height(); ++y) {
-        for (int x = 0; x < card.width(); ++x) {
-            const QRectF inWindow(x / scale_, y / scale_, 1 / scale_, 1 / scale_);
-            if (std::any_of(covered.begin(), covered.end(),
-                            [&](const QRectF& r) { return r.intersects(inWindow); })) {
-                continue;
-            }
-            ++compared;
-            if (screen.pixel(x, y) != card.pixel(x, y) && differing++ == 0) firstDifference = QPoint(x, y);
-        }
-    }
-    if (differing == 0) return {};
-    return QStringLiteral("%1 of %2 pixels differ from the card, first at %3,%4")
-        .arg(differing)
-        .arg(compared)
-        .arg(firstDifference.x())
-        .arg(firstDifference.y());
+    return e2e::CardMismatch(x_->Grab(geometry_).convertToFormat(QImage::Format_RGB32), card, scale_);
 }
 
 void E2eWindow::showsTheCardBehindItsControls_data() {

@@ -530,33 +530,9 @@ void E2eWine::showsTheCardBehindItsControls() {
         (scale_ == 1 ? QImage(QString::fromLatin1(assets::kCard.data(), qsizetype(assets::kCard.size())))
                      : assets::PaintCard(scale_))
             .convertToFormat(QImage::Format_RGB32);
-    const QImage screen = x_->Grab(geometry_).convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(screen.size(), card.size());
-    // The controls and the lines of text, and the cut-off corners, in the window's own units; at a
-    // fraction of a scale a control's edge also tints the screen pixel it half covers.
-    const QList<QRectF> covered{
-        {6, 25, 378, 27},   {200, 56, 180, 25},  {16, 95, 377, 82},   {18, 352, 152, 30},
-        {16, 192, 113, 33}, {264, 192, 113, 33}, {264, 512, 113, 33}, {16, 392, 210, 153},
-        {0, 0, 13, 13},     {380, 0, 13, 13},    {0, 599, 13, 13},    {380, 599, 13, 13},
-    };
-    int compared = 0;
-    int differing = 0;
-    QPoint first;
-    for (int y = 0; y < card.height(); ++y) {
-        for (int x = 0; x < card.width(); ++x) {
-            const QRectF inWindow(x / scale_, y / scale_, 1 / scale_, 1 / scale_);
-            if (std::any_of(covered.begin(), covered.end(),
-                            [&](const QRectF& r) { return r.intersects(inWindow); }))
-                continue;
-            ++compared;
-            if (screen.pixel(x, y) != card.pixel(x, y) && differing++ == 0) first = QPoint(x, y);
-        }
-    }
-    QVERIFY2(differing == 0, qPrintable(QStringLiteral("%1 of %2 pixels differ from the card, first at %3,%4")
-                                            .arg(differing)
-                                            .arg(compared)
-                                            .arg(first.x())
-                                            .arg(first.y())));
+    const QString mismatch =
+        e2e::CardMismatch(x_->Grab(geometry_).convertToFormat(QImage::Format_RGB32), card, scale_);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
 std::optional<Problem> E2eWine::StartAndReadProblem(std::vector<Glyph>& glyphs, std::string& line) {
