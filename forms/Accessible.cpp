@@ -68,6 +68,13 @@ public:
         if (t != QAccessible::Name) return QAccessibleWidget::text(t);
         return Label().SpokenText().isEmpty() ? Label().text() : Label().SpokenText();
     }
+    QVector<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+        QAccessible::Relation match) const override {
+        if (auto* form = qobject_cast<TForm*>(widget()->window());
+            form != nullptr && form->ReadingFocus == widget())
+            form->ReaderCameToReadingFocus();
+        return QAccessibleWidget::relations(match);
+    }
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
         // A line that announces, while it has no text, is not there to be read.

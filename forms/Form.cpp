@@ -19,8 +19,9 @@
 namespace forms {
 namespace {
 
-// Longer than Orca 43 takes to handle the focus event of a window just activated.
-constexpr int kReaderPause = 600;  // ms
+// How long the keyboard focus waits for a screen reader to come to the reading focus; a desktop
+// whose accessibility is on with no reader running has nothing come, and only then is it waited out.
+constexpr int kReaderPatience = 2000;  // ms
 
 }  // namespace
 
@@ -31,9 +32,9 @@ TForm::TForm() : QWidget(nullptr) {
     for (QScreen* screen : QGuiApplication::screens()) WatchScale(screen);
     connect(qGuiApp, &QGuiApplication::screenAdded, this, &TForm::WatchScale);
     QAccessible::installActivationObserver(this);
-    readerPause_.setSingleShot(true);
-    readerPause_.setInterval(kReaderPause);
-    connect(&readerPause_, &QTimer::timeout, this, &TForm::FocusAfterReadingFocus);
+    readerPatience_.setSingleShot(true);
+    readerPatience_.setInterval(kReaderPatience);
+    connect(&readerPatience_, &QTimer::timeout, this, &TForm::FocusAfterReadingFocus);
 }
 
 TForm::~TForm() { QAccessible::removeActivationObserver(this); }
@@ -151,10 +152,17 @@ void TForm::GuideReader() {
     if (ReadingFocus == nullptr || !QAccessible::isActive()) return FocusAfterReadingFocus();
     QAccessibleEvent focus(ReadingFocus, QAccessible::Focus);
     QAccessible::updateAccessibility(&focus);
-    // Orca passes over a focus event that another object's newer one follows before Orca gets to
-    // it, so the button's comes a moment later; the reader speaks both, since it does not cut
-    // short what it says in the first second after a window's activation.
-    readerPause_.start();
+    // Orca passes over a focus event that a newer one overtakes before Orca gets to it, which a
+    // loaded machine makes likely at once after an activation: so the button's waits until the
+    // reader has come to the reading focus.
+    readerPatience_.start();
+}
+
+void TForm::ReaderCameToReadingFocus() {
+    if (!readerPatience_.isActive()) return;
+    readerPatience_.stop();
+    // Not while the reader's question is being answered.
+    QMetaObject::invokeMethod(this, &TForm::FocusAfterReadingFocus, Qt::QueuedConnection);
 }
 
 void TForm::FocusAfterReadingFocus() {

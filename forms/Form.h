@@ -59,6 +59,10 @@ public:
     // Qt's accessibility as last heard of: active when an assistive technology is there.
     bool AccessibilityActive() const { return accessible_; }
 
+    // A screen reader has come to the reading focus: it asked how that control relates to others,
+    // as Orca does each time it presents a control. The keyboard focus may follow.
+    void ReaderCameToReadingFocus();
+
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -80,7 +84,7 @@ private:
     qreal ratio_ = 1;
     bool accessible_ = false;
     std::vector<std::pair<char16_t, TSpeedButton*>> keys_;
-    QTimer readerPause_;
+    QTimer readerPatience_;
 };
 
 // The region of a rectangle from left,top to right,bottom (exclusive) whose corners are cut by a
