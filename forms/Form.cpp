@@ -85,7 +85,10 @@ void TForm::CheckDevicePixelRatio() {
 }
 
 void TForm::keyPressEvent(QKeyEvent* event) {
-    if (accessible_ && MoveFocus(event->key())) return;
+    // The keypad's arrows are a screen reader's review keys (in Orca's and NVDA's desktop layouts):
+    // one that reaches the form is a command the reader, busy, let through, not a move.
+    const bool keypad = event->modifiers() & Qt::KeypadModifier;
+    if (accessible_ && !keypad && MoveFocus(event->key())) return;
     char16_t key = 0;
     switch (event->key()) {
         case Qt::Key_Escape:

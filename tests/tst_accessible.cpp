@@ -123,6 +123,7 @@ private slots:
     void tabGoesThroughTheButtonsInReadingOrder();
     void arrowsMoveToTheNearestButton_data();
     void arrowsMoveToTheNearestButton();
+    void keypadArrowsAreLeftToTheReader();
     void keysPressTheirButtons_data();
     void keysPressTheirButtons();
     void pressAfterAPointerClickIsThatClick_data();
@@ -352,6 +353,15 @@ void TestAccessible::arrowsMoveToTheNearestButton() {
         seen << (Focused() == from ? QStringLiteral("-") : Focused());
     }
     QCOMPARE(seen, expected);
+    QCOMPARE(form_->L_otv->Caption(), QString());
+}
+
+void TestAccessible::keypadArrowsAreLeftToTheReader() {
+    QVERIFY(StartActive());
+    for (const auto key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down}) {
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::KeypadModifier);
+        QCOMPARE(Focused(), QStringLiteral("7"));
+    }
     QCOMPARE(form_->L_otv->Caption(), QString());
 }
 
