@@ -27,8 +27,8 @@ class TSpeedButton;
 // While assistive technology is active, and only then, its speed buttons take the keyboard focus
 // too: Tab and Shift+Tab go through them in reading order and wrap, Left and Right move to the
 // nearest button in the same row, Up and Down to the nearest button above or below, never
-// wrapping; Space presses the focused one, and a key bound to a button presses it once the key
-// handler has seen the key.
+// wrapping (the keypad's arrows move nothing: they are the screen reader's); Space presses the
+// focused one, and a key bound to a button presses it once the key handler has seen the key.
 class TForm : public QWidget, private QAccessible::ActivationObserver {
     Q_OBJECT
 public:
