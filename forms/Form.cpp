@@ -19,9 +19,10 @@
 namespace forms {
 namespace {
 
-// How long the keyboard focus waits for a screen reader to come to the reading focus; a desktop
-// whose accessibility is on with no reader running has nothing come, and only then is it waited out.
-constexpr int kReaderPatience = 2000;  // ms
+// How long the keyboard focus waits for a screen reader to come to the reading focus. Only a desktop
+// whose accessibility is on with no reader running waits it out; Orca on a busy machine took over
+// 2 s to come.
+constexpr int kReaderPatience = 5000;  // ms
 
 }  // namespace
 

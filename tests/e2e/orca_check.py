@@ -30,10 +30,13 @@ import time
 from xvfb import start_xvfb
 
 patience = 20.0  # seconds any one wait may take; it bounds the wait, it measures nothing
+orca_log = None  # where a copy of Orca's debug output goes, if anywhere
 
 
 def fail(message):
     print(f"orca_check: {message}", file=sys.stderr, flush=True)
+    if orca_log:
+        print(f"orca_check: Orca's debug output is in {orca_log}", file=sys.stderr, flush=True)
     sys.exit(1)
 
 
@@ -593,7 +596,7 @@ def clicks(run, program):
 
 
 def main():
-    global patience
+    global patience, orca_log
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--clicks", action="store_true", help="twenty flat-review clicks on \"7\"")
     parser.add_argument("--patience", type=float, default=patience, help="seconds any one wait may take")
@@ -602,6 +605,7 @@ def main():
     parser.add_argument("program")
     args = parser.parse_args()
     patience = args.patience
+    orca_log = args.orca_log
     program = os.path.abspath(args.program)
     if not os.access(program, os.X_OK):
         fail(f"no program at {program}")

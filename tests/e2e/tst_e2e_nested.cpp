@@ -218,7 +218,7 @@ void E2eNested::opensRoundAtItsPlace() {
     // scaling its edges blend with the desktop.
     const int slack = outputScale == 1 ? 0 : 1;
     QRect shown;
-    const bool standing = WaitUntil([&] {
+    const auto cardStands = [&] {
         if (program_.state() == QProcess::NotRunning) return true;
         const QImage screen = x_->Grab(kSearched).convertToFormat(QImage::Format_RGB32);
         int left = screen.width(), top = screen.height(), right = -1, bottom = -1;
@@ -238,7 +238,10 @@ void E2eNested::opensRoundAtItsPlace() {
         return std::abs(off.width()) <= slack && std::abs(off.height()) <= slack &&
                (window.topLeft().isNull() ||
                 (card.topLeft() - window.topLeft()).manhattanLength() <= 2 * slack);
-    });
+    };
+    // weston starts its Xwayland only when the program first connects, which on a busy machine
+    // took longer than the usual patience.
+    const bool standing = WaitUntil(cardStands, 3 * kPatience);
     QVERIFY2(program_.state() == QProcess::Running,
              qPrintable(QStringLiteral("the program ended: ") + QString::fromLocal8Bit(program_.readAll()) +
                         QString::fromLocal8Bit(compositor_.readAll())));
