@@ -518,18 +518,21 @@ DOUBLE_CLICK = 0.4  # seconds: Qt's double-click interval where no desktop setti
 
 
 def characters_for(commands):
-    """What Orca's commands should type: one character for each pointer click and for each Press
-    that does not follow a pointer click within the double-click interval; and how many Presses came
-    so near the interval's end, by Orca's clock, that either holds."""
+    """What Orca's commands should type: one character for each pointer click, none for a Press
+    that follows a pointer click within the double-click interval, and one for a Press after none;
+    and how many Presses may have gone either way. Orca's log gives the time before each pointer
+    click is sent and after each Press is done: a Press logged within the interval of the click is
+    that click's for certain; one logged later may have reached the program sooner, since the
+    click itself can take the registry most of a second to deliver."""
     wanted, unsure, last_click = 0, 0, None
     for kind, at in commands:
         if kind == "b1c":
             wanted += 1
             last_click = at
             continue
-        if last_click is None or at - last_click > 2 * DOUBLE_CLICK:
+        if last_click is None:
             wanted += 1
-        elif at - last_click > DOUBLE_CLICK / 2:
+        elif at - last_click > DOUBLE_CLICK:
             unsure += 1
         last_click = None
     return wanted, unsure
@@ -562,9 +565,11 @@ def clicks(run, program):
         before = answer
         mark = speech.mark()
         desktop.key("KP_Divide")
-        # Bounded but not required: a click that typed nothing, or two characters, is counted below.
-        speech.wait_for(mark, says_answer(problem, before + "7"), f"the answer read out after click {click}",
-                        desktop, required=False)
+        # Bounded but not required: a click that typed nothing is counted below. Orca may have
+        # clicked more than once for it, each click typing a "7".
+        longer = [says_answer(problem, before + "7" * more) for more in (1, 2, 3)]
+        speech.wait_for(mark, lambda said: any(says(said) for says in longer),
+                        f"the answer read out after click {click}", desktop, required=False)
         run.steps.append((f"flat-review click {click}", ["KP_Divide"], 0, speech.since(mark)))
         answer = answer_over_atspi(trainer.pid, problem) or ""
         if answer == before + "7":
