@@ -1,26 +1,31 @@
 #!/usr/bin/python3
 """scripts/setup's options: each mode installs, anything else prints the usage and installs nothing.
 
-It runs scripts/setup with stand-ins for dpkg-query (every package missing), apt-get and sudo (they
-only note their arguments) and apt-config (locks in a folder of the test's own) first on PATH, so
-that nothing is installed and no lock is touched whatever setup does.
+It runs scripts/setup with a PATH of the test's own: stand-ins for dpkg-query (every package
+missing), dpkg (no foreign architecture), apt-get and sudo (they only note their arguments; sudo then
+runs the rest of its line from that same PATH) and apt-config (locks in a folder of the test's own),
+beside links to the few tools setup reads with (bash, grep, id, perl, sleep). Any other command is not
+found there, so nothing is installed, no architecture is added and no lock is touched, as root too,
+whatever setup does.
 
     python3 setup_usage.py SETUP
 """
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
 
 PATIENCE = 60  # seconds a run may take; it bounds the wait, it measures nothing
 
+# name, arguments, the calls of dpkg it makes (here no foreign architecture is there yet)
 MODES = [
-    ("base set", []),
-    ("tests", ["--tests"]),
-    ("orca", ["--orca"]),
-    ("package", ["--package"]),
-    ("windows", ["--windows"]),
+    ("base set", [], []),
+    ("tests", ["--tests"], []),
+    ("orca", ["--orca"], []),
+    ("package", ["--package"], []),
+    ("windows", ["--windows"], ["dpkg --print-foreign-architectures", "dpkg --add-architecture i386"]),
 ]
 
 # name, arguments, exit status, where the usage goes
@@ -35,17 +40,29 @@ REFUSED = [
 ]
 
 
+# Tools that only read, which setup runs as they are.
+READERS = ["bash", "sh", "grep", "id", "perl", "sleep"]
+
+
 def stand_ins(folder, calls):
+    """Writes the stand-ins into FOLDER/bin, the run's whole PATH."""
     os.mkdir(os.path.join(folder, "lists"))
     os.mkdir(os.path.join(folder, "dpkg"))
+    os.mkdir(os.path.join(folder, "bin"))
     scripts = {
         "dpkg-query": "exit 1\n",
+        "dpkg": f'echo "dpkg $*" >>"{calls}"\n',
         "apt-get": f'echo "apt-get $*" >>"{calls}"\n',
         "sudo": f'echo "sudo $*" >>"{calls}"\nexec "$@"\n',
         "apt-config": f"echo \"lists='{folder}/lists/'\"\necho \"status='{folder}/dpkg/status'\"\n",
     }
+    for name in READERS:
+        found = shutil.which(name)
+        if found is None:
+            raise SystemExit(f"setup_usage: {name} is not on PATH")
+        os.symlink(found, os.path.join(folder, "bin", name))
     for name, body in scripts.items():
-        path = os.path.join(folder, name)
+        path = os.path.join(folder, "bin", name)
         with open(path, "w") as file:
             file.write("#!/bin/sh\n" + body)
         os.chmod(path, 0o755)
@@ -55,7 +72,7 @@ def run(setup, arguments):
     with tempfile.TemporaryDirectory() as folder:
         calls = os.path.join(folder, "calls")
         stand_ins(folder, calls)
-        env = dict(os.environ, PATH=folder + os.pathsep + os.environ["PATH"])
+        env = dict(os.environ, PATH=os.path.join(folder, "bin"))
         result = subprocess.run([setup, *arguments], env=env, capture_output=True, text=True,
                                 timeout=PATIENCE)
         logged = open(calls).read().splitlines() if os.path.exists(calls) else []
@@ -66,11 +83,14 @@ def main():
     setup = sys.argv[1]
     failures = []
 
-    for name, arguments in MODES:
+    for name, arguments, dpkg_expected in MODES:
         result, calls = run(setup, arguments)
         installs = [call for call in calls if call.startswith("apt-get install ")]
+        dpkg_calls = [call for call in calls if call.startswith("dpkg ")]
         if result.returncode != 0 or not installs or "cmake" not in installs[0].split():
             failures.append(f"{name}: exit {result.returncode}, calls {calls}, stderr {result.stderr!r}")
+        if dpkg_calls != dpkg_expected:
+            failures.append(f"{name}: dpkg calls {dpkg_calls}, not {dpkg_expected}")
 
     for name, arguments, status, stream in REFUSED:
         result, calls = run(setup, arguments)
