@@ -4,11 +4,18 @@
 #include <QFont>
 #include <QFontInfo>
 #include <QStringList>
+#include <QThread>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "Unit1/Unit1.h"
+#include "Unit1/Unit1Layout.h"
 #include "assets/Assets.h"
 #include "forms/Application.h"
 #include "forms/Font.h"
@@ -45,6 +52,46 @@ void ReleaseHeldMessages() {
 }
 
 }  // namespace
+
+QSize MainWindowSize() { return {Form1Layout().ClientWidth, Form1Layout().ClientHeight}; }
+
+bool ThreadsStart() {
+    if (!AddressSpaceLimited()) return true;
+    // Qt waits for ever on a thread that did not start: the accessibility bridge on its D-Bus
+    // thread, a large image drawn on its thread pools' threads. So as many threads as those may
+    // want are started here at once, each with the heap that its first allocation reserves (64 MiB
+    // of address space); the heaps stay for the threads that follow.
+    const int wanted = 2 * QThread::idealThreadCount() + 1;
+    std::mutex mutex;
+    std::condition_variable released;
+    bool done = false;
+    std::vector<std::thread> threads;
+    threads.reserve(std::size_t(wanted));
+    try {
+        while (int(threads.size()) < wanted) {
+            threads.emplace_back([&] {
+                std::free(std::malloc(1));
+                std::unique_lock lock(mutex);
+                released.wait(lock, [&] { return done; });
+            });
+        }
+    } catch (const std::system_error&) {
+    }
+    {
+        const std::lock_guard lock(mutex);
+        done = true;
+    }
+    released.notify_all();
+    const int started = int(threads.size());
+    for (std::thread& thread : threads) thread.join();
+    if (started < wanted) {
+        forms::Report(QStringLiteral("Не хватает памяти: из %1 потоков, нужных тренажёру, запускается %2.")
+                          .arg(wanted)
+                          .arg(started));
+        return false;
+    }
+    return true;
+}
 
 void ExitOnFatalError() { g_otherMessages = qInstallMessageHandler(FatalToExit); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <memory>
 
 // The trainer's start-up, shared by the program and its start-up benchmark.
@@ -10,10 +11,11 @@ namespace startup {
 // lives, to be ended once the application object has its own: an X server that loses its last
 // client resets, and Qt's connection would arrive during the reset. On Windows there is nothing
 // to check. Where the desktop's scale shows in the platform's DPI, it has Qt scale the window by
-// it (forms::qt::ScaleByPlatformDpi).
+// it (forms::qt::ScaleByPlatformDpi), unless a window of `window` logical pixels could not be drawn
+// at that scale; and a screen of too few colours for the window is no display.
 class DisplayCheck {
 public:
-    DisplayCheck();
+    explicit DisplayCheck(QSize window);
     ~DisplayCheck();
     DisplayCheck(const DisplayCheck&) = delete;
     DisplayCheck& operator=(const DisplayCheck&) = delete;
@@ -26,6 +28,17 @@ private:
     std::unique_ptr<Connection> connection_;
     bool ready_ = true;
 };
+
+// The main window's size in its own pixels, as its layout gives it.
+QSize MainWindowSize();
+
+// With the application object constructed, where the program's address space is limited: whether
+// the threads that Qt may start later can be (one for the accessibility bus, those of its thread
+// pools); false, after printing the one line that says why, where they cannot.
+bool ThreadsStart();
+
+// Whether the program's address space has a limit (ulimit -v), which threads may run into.
+bool AddressSpaceLimited();
 
 // From here to the end of the run a fatal error of Qt's prints one line and exits with status 1
 // instead of aborting with a core dump.

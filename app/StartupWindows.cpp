@@ -8,7 +8,10 @@ namespace startup {
 // scale the user set for the display.
 struct DisplayCheck::Connection {};
 
-DisplayCheck::DisplayCheck() { forms::qt::ScaleByPlatformDpi(); }
+DisplayCheck::DisplayCheck(QSize) { forms::qt::ScaleByPlatformDpi(); }
 DisplayCheck::~DisplayCheck() = default;
+
+// Windows limits a program's memory only through job objects, which schools' desktops do not set.
+bool AddressSpaceLimited() { return false; }
 
 }  // namespace startup

@@ -1,3 +1,4 @@
+#include <sys/resource.h>
 #include <xcb/xcb.h>
 
 #include <QByteArray>
@@ -5,27 +6,30 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "app/Scale.h"
 #include "app/Startup.h"
 #include "forms/Application.h"
 #include "forms/QtVersion.h"
+#include "x11/Screen.h"
 
 namespace startup {
 namespace {
 
-bool PropertyHolds(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
-                   std::string_view text) {
-    if (window == XCB_NONE || property == XCB_NONE) return false;
-    // Up to 4 MiB, in 32-bit units: more than any desktop's resources or settings.
+// The property's bytes, up to 4 MiB: more than any desktop's resources or settings. Empty where the
+// window or the property is missing.
+std::string Property(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property) {
+    if (window == XCB_NONE || property == XCB_NONE) return {};
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
         connection, xcb_get_property(connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1u << 20),
         nullptr);
-    if (reply == nullptr) return false;
-    const std::string_view value(static_cast<const char*>(xcb_get_property_value(reply)),
-                                 static_cast<std::size_t>(xcb_get_property_value_length(reply)));
-    const bool holds = value.find(text) != std::string_view::npos;
+    if (reply == nullptr) return {};
+    std::string value(static_cast<const char*>(xcb_get_property_value(reply)),
+                      static_cast<std::size_t>(xcb_get_property_value_length(reply)));
     std::free(reply);
-    return holds;
+    return value;
 }
 
 xcb_atom_t Atom(xcb_connection_t* connection, std::string_view name) {
@@ -37,19 +41,55 @@ xcb_atom_t Atom(xcb_connection_t* connection, std::string_view name) {
     return atom;
 }
 
-// Whether the desktop sets a DPI of its own: in its resources (Xft.dpi) or through its settings
-// manager (Xft/DPI), where GNOME, KDE and Xfce keep their scale.
-bool DesktopSetsDpi(xcb_connection_t* connection, int screenNumber) {
+// The desktop's DPI settings, as Qt reads them: in its resources (Xft.dpi, as xrdb sets it) and
+// through its settings manager (Xft/DPI, where GNOME, KDE and Xfce keep their scale), each as the
+// setting's name and its value in dots per inch; none where the desktop sets none.
+std::vector<std::pair<QString, std::optional<double>>> DesktopDpi(xcb_connection_t* connection,
+                                                                  int screenNumber) {
+    std::vector<std::pair<QString, std::optional<double>>> found;
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
     for (int i = 0; i < screenNumber && screens.rem > 1; ++i) xcb_screen_next(&screens);
-    if (PropertyHolds(connection, screens.data->root, XCB_ATOM_RESOURCE_MANAGER, "Xft.dpi:")) return true;
+    const QByteArray resources =
+        QByteArray::fromStdString(Property(connection, screens.data->root, XCB_ATOM_RESOURCE_MANAGER));
+    for (const QByteArray& line : resources.split('\n')) {
+        if (!line.startsWith("Xft.dpi:")) continue;
+        const QByteArray value = line.mid(8).trimmed();
+        bool ok = false;
+        const int dpi = value.toInt(&ok);
+        found.emplace_back(QStringLiteral("Xft.dpi: ") + QString::fromLocal8Bit(value),
+                           ok ? std::optional<double>(dpi) : std::nullopt);
+    }
     const xcb_atom_t selection = Atom(connection, "_XSETTINGS_S" + std::to_string(screenNumber));
     xcb_get_selection_owner_reply_t* owner =
         xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr);
-    if (owner == nullptr) return false;
+    if (owner == nullptr) return found;
     const xcb_window_t manager = owner->owner;
     std::free(owner);
-    return PropertyHolds(connection, manager, Atom(connection, "_XSETTINGS_SETTINGS"), "Xft/DPI");
+    // In 1024ths of a dot per inch.
+    if (const std::optional<std::int32_t> dpi = x11::XSettingsInteger(
+            Property(connection, manager, Atom(connection, "_XSETTINGS_SETTINGS")), "Xft/DPI")) {
+        found.emplace_back(QStringLiteral("Xft/DPI ") + QString::number(*dpi), *dpi / 1024.0);
+    }
+    return found;
+}
+
+// A desktop DPI the window cannot be drawn at is reported, and Qt is kept from scaling by the
+// platform's DPI at all; a usable one has Qt scale the window by it. Where the desktop sets none,
+// Qt 5 is left to its default, since it would take the screen's physical DPI.
+void FollowDesktopDpi(const std::vector<std::pair<QString, std::optional<double>>>& settings, QSize window) {
+    if (settings.empty()) return;
+    const double global = ReadFactor(qgetenv("QT_SCALE_FACTOR")).value_or(1);
+    bool usable = true;
+    for (const auto& [setting, dpi] : settings) {
+        if (dpi && Drawable(window, global * *dpi / 96)) continue;
+        ReportUnusableScale(setting);
+        usable = false;
+    }
+    if (usable) {
+        forms::qt::ScaleByPlatformDpi();
+    } else {
+        forms::qt::IgnorePlatformDpi();
+    }
 }
 
 }  // namespace
@@ -63,7 +103,7 @@ struct DisplayCheck::Connection {
     xcb_connection_t* const xcb;
 };
 
-DisplayCheck::DisplayCheck() {
+DisplayCheck::DisplayCheck(QSize window) {
     // Through XWayland on a Wayland session, so that the window's fixed place holds.
     const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
     if (chosen.isEmpty() || chosen.startsWith("wayland")) qputenv("QT_QPA_PLATFORM", "xcb");
@@ -72,7 +112,17 @@ DisplayCheck::DisplayCheck() {
     int screenNumber = 0;
     connection_ = std::make_unique<Connection>(&screenNumber);
     if (xcb_connection_has_error(connection_->xcb) == 0) {
-        if (DesktopSetsDpi(connection_->xcb, screenNumber)) forms::qt::ScaleByPlatformDpi();
+        const int depth = x11::RootDepth(connection_->xcb, screenNumber);
+        if (depth < 15) {
+            ready_ = false;
+            forms::Report(
+                QStringLiteral("Экран дисплея %1 показывает %2 бит на точку: окну тренажёра нужно не "
+                               "меньше 15.")
+                    .arg(QString::fromLocal8Bit(qgetenv("DISPLAY")))
+                    .arg(depth));
+            return;
+        }
+        FollowDesktopDpi(DesktopDpi(connection_->xcb, screenNumber), window);
         return;
     }
     connection_.reset();
@@ -86,5 +136,10 @@ DisplayCheck::DisplayCheck() {
 }
 
 DisplayCheck::~DisplayCheck() = default;
+
+bool AddressSpaceLimited() {
+    rlimit limit{};
+    return getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+}
 
 }  // namespace startup

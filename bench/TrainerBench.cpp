@@ -13,6 +13,7 @@
 
 #include "FirstFrame.h"
 #include "Unit1/Unit1.h"
+#include "app/Scale.h"
 #include "app/Startup.h"
 #include "forms/Application.h"
 
@@ -55,11 +56,12 @@ int main(int argc, char** argv) {
         clicks = std::max(1, std::atoi(argv[2]));
     }
 
-    std::optional<startup::DisplayCheck> display(std::in_place);
+    startup::DropUnusableScaleFactors(startup::MainWindowSize());
+    std::optional<startup::DisplayCheck> display(std::in_place, startup::MainWindowSize());
     if (!display->Ready()) return 1;
     forms::TApplication application(argc, argv);
     display.reset();
-    if (!startup::FontsReady()) return 1;
+    if (!startup::FontsReady() || !startup::ThreadsStart()) return 1;
     startup::CreateMainWindow();
 
     if (firstFrame) {

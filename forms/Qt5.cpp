@@ -10,6 +10,8 @@ void PrepareApplication() {
     QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
 }
 
+// Qt 5 scales by the platform's DPI only where asked to.
+void IgnorePlatformDpi() {}
 void ScaleByPlatformDpi() { QApplication::setAttribute(Qt::AA_EnableHighDpiScaling); }
 
 QStringList FontFamilies() { return QFontDatabase().families(); }

@@ -6,6 +6,7 @@ namespace forms::qt {
 
 // High-DPI scaling and its pass-through rounding are Qt 6's defaults.
 void PrepareApplication() {}
+void IgnorePlatformDpi() { qputenv("QT_ENABLE_HIGHDPI_SCALING", "0"); }
 void ScaleByPlatformDpi() {}
 
 QStringList FontFamilies() { return QFontDatabase::families(); }

@@ -15,6 +15,10 @@ void PrepareApplication();
 // Qt 6 takes 96.
 void ScaleByPlatformDpi();
 
+// Before the application object, where the desktop's DPI gives a scale the window cannot be drawn
+// at: Qt takes no scale from the platform's DPI (the scale factors it is given still hold).
+void IgnorePlatformDpi();
+
 // The font families the system has.
 QStringList FontFamilies();
 

@@ -114,10 +114,10 @@ struct Launched {
     int log = -1;
 };
 
-// Starts Xvfb with one screen of that many pixels and the extra arguments, on a display number it
-// picks itself, and waits until it accepts connections. Throws std::runtime_error, with what the
+// Starts Xvfb with one screen of that many pixels of `depth` bits and the extra arguments, on a display
+// number it picks itself, and waits until it accepts connections. Throws std::runtime_error, with what the
 // server said, when it cannot.
-Launched LaunchXvfb(QSize screen, const std::vector<std::string>& extra) {
+Launched LaunchXvfb(QSize screen, const std::vector<std::string>& extra, int depth = 24) {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty()) throw std::runtime_error("Xvfb is not on PATH (Debian package xvfb)");
 
@@ -138,7 +138,7 @@ Launched LaunchXvfb(QSize screen, const std::vector<std::string>& extra) {
         std::to_string(ready[1]),
         "-screen",
         "0",
-        std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + "x24",
+        std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + "x" + std::to_string(depth),
         "-nolisten",
         "tcp"};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
@@ -179,8 +179,8 @@ Launched LaunchXvfb(QSize screen, const std::vector<std::string>& extra) {
 
 }  // namespace
 
-XSession::XSession(QSize screen) {
-    const Launched launched = LaunchXvfb(screen, {});
+XSession::XSession(QSize screen, int depth) {
+    const Launched launched = LaunchXvfb(screen, {}, depth);
     server_ = launched.server;
     displayName_ = QStringLiteral(":") + QString::fromStdString(launched.number);
     display_ = XOpenDisplay(displayName_.toLocal8Bit().constData());

@@ -32,10 +32,10 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 // real pointer and keyboard input goes in through XTest, pictures come out through XGetImage.
 class XSession {
 public:
-    // Starts the server, with one screen of that many pixels, on a display number it picks itself,
-    // so tests may run side by side. Throws std::runtime_error, with what the server said, when it
-    // cannot.
-    explicit XSession(QSize screen = {1024, 768});
+    // Starts the server, with one screen of that many pixels of `depth` bits, on a display number it
+    // picks itself, so tests may run side by side. Throws std::runtime_error, with what the server
+    // said, when it cannot.
+    explicit XSession(QSize screen = {1024, 768}, int depth = 24);
     // Disconnects, then stops the server and reaps it.
     ~XSession();
     XSession(const XSession&) = delete;
