@@ -10,6 +10,8 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <tuple>
 
 #include "forms/Accessible.h"
@@ -282,11 +284,14 @@ QImage CutOut(const QImage& picture, const QRegion& outline) {
 }
 
 QPoint FitInto(const QRect& available, QPoint wanted, QSize size) {
-    const auto fit = [](int at, int length, int first, int end) {
-        return at + length <= end ? at : std::max(first, end - length);
+    // In 64 bits: a screen Qt reports at an absurd scale has edges near the ends of int's range.
+    const auto fit = [](std::int64_t at, std::int64_t length, std::int64_t first, std::int64_t end) {
+        const std::int64_t place = at + length <= end ? at : std::max(first, end - length);
+        return static_cast<int>(std::clamp<std::int64_t>(place, std::numeric_limits<int>::min(),
+                                                         std::numeric_limits<int>::max()));
     };
-    return {fit(wanted.x(), size.width(), available.left(), available.left() + available.width()),
-            fit(wanted.y(), size.height(), available.top(), available.top() + available.height())};
+    return {fit(wanted.x(), size.width(), available.left(), std::int64_t{available.right()} + 1),
+            fit(wanted.y(), size.height(), available.top(), std::int64_t{available.bottom()} + 1)};
 }
 
 QPoint FitOnScreen(QPoint wanted, QSize size) {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -707,6 +708,16 @@ void TestForms::fitInto_data() {
         << QRect(200, 0, 824, 768) << QPoint(120, 40);
     QTest::newRow("panel of 200 at the left, 300 wide: at the panel's edge")
         << QRect(200, 0, 300, 768) << QPoint(200, 40);
+    // What Qt reports for a screen at a scale near zero: edges at the ends of int's range.
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    QTest::newRow("the whole of int's range: stays")
+        << QRect(QPoint(kMin, kMin), QPoint(kMax, kMax)) << QPoint(120, 40);
+    QTest::newRow("right and bottom edges at int's end: stays")
+        << QRect(QPoint(0, 0), QPoint(kMax, kMax)) << QPoint(120, 40);
+    QTest::newRow("left and top edges at int's start, a small screen's end")
+        << QRect(QPoint(kMin, kMin), QPoint(99, 99)) << QPoint(100 - 393, 100 - 612);
+    QTest::newRow("a pixel at int's start: at its edge") << QRect(kMin, kMin, 1, 1) << QPoint(kMin, kMin);
 }
 
 void TestForms::fitInto() {
