@@ -4,7 +4,7 @@
 It runs scripts/setup with a PATH of the test's own: stand-ins for dpkg-query (every package
 missing), dpkg (no foreign architecture), apt-get and sudo (they only note their arguments; sudo then
 runs the rest of its line from that same PATH) and apt-config (locks in a folder of the test's own),
-beside links to the few tools setup reads with (bash, grep, id, perl, sleep). Any other command is not
+beside links to the few tools setup reads with (bash, grep, id, sleep, stat, awk). Any other command is not
 found there, so nothing is installed, no architecture is added and no lock is touched, as root too,
 whatever setup does.
 
@@ -41,7 +41,7 @@ REFUSED = [
 
 
 # Tools that only read, which setup runs as they are.
-READERS = ["bash", "sh", "grep", "id", "perl", "sleep"]
+READERS = ["bash", "sh", "grep", "id", "sleep", "stat", "awk"]
 
 
 def stand_ins(folder, calls):
