@@ -6,22 +6,29 @@
 // The trainer's start-up, shared by the program and its start-up benchmark.
 namespace startup {
 
-// Chooses the X11 platform when QT_QPA_PLATFORM is unset or names Wayland (any other choice is
-// kept), and checks that the X display opens. The check's connection stays open while this
-// lives, to be ended once the application object has its own: an X server that loses its last
-// client resets, and Qt's connection would arrive during the reset. On Windows there is nothing
-// to check. Where the desktop's scale shows in the platform's DPI, it has Qt scale the window by
-// it (forms::qt::ScaleByPlatformDpi), unless a window of `window` logical pixels could not be drawn
-// at that scale; and a screen of too few colours for the window is no display.
+// Chooses the X11 platform when QT_QPA_PLATFORM is unset or names Wayland; any other choice is
+// kept. On Windows there is nothing to choose.
+void PreferX11();
+
+// Checks that the chosen X display opens and has colours enough for the window. The check's
+// connection stays open while this lives, to be ended once the application object has its own: an
+// X server that loses its last client resets, and Qt's connection would arrive during the reset.
+// On Windows there is nothing to check.
 class DisplayCheck {
 public:
-    explicit DisplayCheck(QSize window);
+    DisplayCheck();
     ~DisplayCheck();
     DisplayCheck(const DisplayCheck&) = delete;
     DisplayCheck& operator=(const DisplayCheck&) = delete;
 
-    // False, after printing the one line that says why, when there is no display.
+    // False, after printing the one line that says why, when there is no display or its screen
+    // shows too few colours.
     bool Ready() const { return ready_; }
+
+    // Before the application object: where the desktop's scale shows in the platform's DPI, has
+    // Qt scale the window by it (forms::qt::ScaleByPlatformDpi), unless a window of `window`
+    // logical pixels could not be drawn at that scale, which is said on one line.
+    void ScaleByDesktop(QSize window) const;
 
 private:
     struct Connection;

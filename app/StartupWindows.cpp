@@ -4,12 +4,16 @@
 namespace startup {
 
 // Windows has no display to look for: a program started there always has its desktop. Should Qt
-// find no platform plugin there, it tells the user in a message box of its own. Its DPI is the
-// scale the user set for the display.
+// find no platform plugin there, it tells the user in a message box of its own.
 struct DisplayCheck::Connection {};
 
-DisplayCheck::DisplayCheck(QSize) { forms::qt::ScaleByPlatformDpi(); }
+void PreferX11() {}
+
+DisplayCheck::DisplayCheck() = default;
 DisplayCheck::~DisplayCheck() = default;
+
+// Its DPI is the scale the user set for the display.
+void DisplayCheck::ScaleByDesktop(QSize) const { forms::qt::ScaleByPlatformDpi(); }
 
 // Windows limits a program's memory only through job objects, which schools' desktops do not set.
 bool AddressSpaceLimited() { return false; }

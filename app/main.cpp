@@ -6,8 +6,10 @@
 
 int main(int argc, char** argv) {
     startup::DropUnusableScaleFactors(startup::MainWindowSize());
-    std::optional<startup::DisplayCheck> display(std::in_place, startup::MainWindowSize());
+    startup::PreferX11();
+    std::optional<startup::DisplayCheck> display(std::in_place);
     if (!display->Ready()) return 1;
+    display->ScaleByDesktop(startup::MainWindowSize());
     startup::ExitOnFatalError();
     // Qt's application object is ready once constructed: there is nothing more to initialise.
     forms::TApplication application(argc, argv);

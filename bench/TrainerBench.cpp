@@ -57,8 +57,10 @@ int main(int argc, char** argv) {
     }
 
     startup::DropUnusableScaleFactors(startup::MainWindowSize());
-    std::optional<startup::DisplayCheck> display(std::in_place, startup::MainWindowSize());
+    startup::PreferX11();
+    std::optional<startup::DisplayCheck> display(std::in_place);
     if (!display->Ready()) return 1;
+    display->ScaleByDesktop(startup::MainWindowSize());
     forms::TApplication application(argc, argv);
     display.reset();
     if (!startup::FontsReady() || !startup::ThreadsStart()) return 1;

@@ -8,4 +8,7 @@ namespace x11 {
 // it by different calls: x11/Qt5.cpp and x11/Qt6.cpp, the one CMake builds against.
 xcb_connection_t* QtConnection();
 
+// The number of the screen Qt's connection opened as its default: the one its display name gives.
+int QtScreenNumber();
+
 }  // namespace x11

@@ -4,12 +4,11 @@
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 
-#include <QByteArray>
-#include <cstdlib>
-#include <memory>
+#include <string>
 #include <vector>
 
 #include "x11/Connection.h"
+#include "x11/Protocol.h"
 
 namespace x11 {
 namespace {
@@ -64,22 +63,7 @@ bool SetDeviceShape(QWidget& window, const QRegion& devicePixels) {
 bool CompositingManagerRuns() {
     xcb_connection_t* connection = QtConnection();
     if (connection == nullptr) return false;
-    // The screen Qt opened, as it did: the one that DISPLAY names.
-    char* host = nullptr;
-    int display = 0;
-    int screen = 0;
-    if (xcb_parse_display(nullptr, &host, &display, &screen) == 0) return false;
-    std::free(host);
-    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screen);
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(name.size()), name.data()),
-                              nullptr),
-        &std::free);
-    if (!atom) return false;
-    const std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
-        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom), nullptr),
-        &std::free);
-    return owner && owner->owner != XCB_NONE;
+    return SelectionOwner(connection, "_NET_WM_CM_S" + std::to_string(QtScreenNumber())) != XCB_NONE;
 }
 
 }  // namespace x11

@@ -1,13 +1,46 @@
-#include "x11/Screen.h"
+#include "x11/Display.h"
 
+#include <QByteArray>
+#include <QByteArrayList>
 #include <cstring>
+#include <string>
+
+#include "x11/Protocol.h"
 
 namespace x11 {
 
-int RootDepth(xcb_connection_t* connection, int screenNumber) {
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber && screens.rem > 0; ++i) xcb_screen_next(&screens);
-    return screens.rem > 0 ? screens.data->root_depth : 0;
+Display::Display() : connection_(xcb_connect(nullptr, &screen_)) {}
+
+Display::~Display() { xcb_disconnect(connection_); }
+
+bool Display::Opened() const { return xcb_connection_has_error(connection_) == 0; }
+
+int Display::Depth() const {
+    const xcb_screen_t* screen = Screen(connection_, screen_);
+    return screen != nullptr ? screen->root_depth : 0;
+}
+
+std::vector<DpiSetting> Display::DesktopDpi() const {
+    std::vector<DpiSetting> found;
+    const xcb_screen_t* screen = Screen(connection_, screen_);
+    if (screen == nullptr) return found;
+    const QByteArray resources =
+        QByteArray::fromStdString(Property(connection_, screen->root, XCB_ATOM_RESOURCE_MANAGER));
+    for (const QByteArray& line : resources.split('\n')) {
+        if (!line.startsWith("Xft.dpi:")) continue;
+        const QByteArray value = line.mid(8).trimmed();
+        bool ok = false;
+        const int dpi = value.toInt(&ok);
+        found.push_back({QStringLiteral("Xft.dpi: ") + QString::fromLocal8Bit(value),
+                         ok ? std::optional<double>(dpi) : std::nullopt});
+    }
+    const xcb_window_t manager = SelectionOwner(connection_, "_XSETTINGS_S" + std::to_string(screen_));
+    // In 1024ths of a dot per inch.
+    if (const std::optional<std::int32_t> dpi = XSettingsInteger(
+            Property(connection_, manager, Atom(connection_, "_XSETTINGS_SETTINGS")), "Xft/DPI")) {
+        found.push_back({QStringLiteral("Xft/DPI ") + QString::number(*dpi), *dpi / 1024.0});
+    }
+    return found;
 }
 
 std::optional<std::int32_t> XSettingsInteger(std::string_view settings, std::string_view name) {
