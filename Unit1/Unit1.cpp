@@ -8,6 +8,7 @@
 #include "assets/CardPainter.h"
 #include "exercise/Spoken.h"
 #include "forms/Application.h"
+#include "forms/Geometry.h"
 #include "x11/Shape.h"
 
 TForm1* Form1 = nullptr;

@@ -54,7 +54,7 @@ public:
     forms::TLabel* Label6 = nullptr;
 
     void FormCreate();
-    void FormKeyPress(char16_t& key) {
+    void FormKeyPress(char16_t key) {
         if (key == 27) close();
     }
     void Sbtn_dalClick() { exercise::NewProblem(*this, *random_, problem_); }

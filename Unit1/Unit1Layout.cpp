@@ -59,7 +59,7 @@ constexpr std::array kControls{
     Row{CONTROL(L_otv), .Left = 256, .Top = 125, .Width = 87, .Height = 42, .Caption = "L_otv",
         .Font = kProblemFont, .Reading = Skip},
     Row{CONTROL(L_pr1), .Left = 20, .Top = 125, .Width = 90, .Height = 42, .Caption = "L_pr1",
-        .Font = kProblemFont, .Reading = forms::TReading::Focus},
+        .Font = kProblemFont},
     Row{CONTROL(Label1), .Left = 6, .Top = 25, .Width = 378, .Height = 27,
         .Caption = "Умножение десятичных дробей", .Font = {"Arial", 24, forms::clWhite}, .AutoSize = false,
         .Alignment = TAlignment::Center, .Transparent = false, .Color = forms::clGrayText},
@@ -116,6 +116,7 @@ constexpr forms::FormSpec<TForm1> kForm1{
     .OnCreate = &TForm1::FormCreate,
     .OnKeyPress = &TForm1::FormKeyPress,
     .Controls = kControls,
+    .ReadingFocus = &TForm1::L_pr1,
     .ActiveControl = &TForm1::SB7,
 };
 

@@ -17,6 +17,7 @@
 #include "Unit1/Unit1.h"
 #include "Unit1/Unit1Layout.h"
 #include "assets/Assets.h"
+#include "forms/Accessible.h"
 #include "forms/Application.h"
 #include "forms/Font.h"
 
@@ -118,6 +119,7 @@ void CreateMainWindow() {
     QApplication::setWindowIcon(assets::ApplicationIcon());
     // Lets the desktop match the running window to the installed entry and its icon.
     QApplication::setDesktopFileName(QStringLiteral(UMN_APP_ID));
+    forms::InstallAccessibility();
     forms::Application->CreateForm(Form1);
 }
 

@@ -3,27 +3,17 @@
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
-#include <QLabel>
-#include <algorithm>
-#include <iterator>
 
+#include "forms/Announcer.h"
 #include "forms/Form.h"
 #include "forms/GroupBox.h"
 #include "forms/Label.h"
+#include "forms/ReadingOrder.h"
 #include "forms/Shape.h"
 #include "forms/SpeedButton.h"
 
 namespace forms {
 namespace {
-
-bool Reads(const QWidget& control) {
-    // A panel collapsed to no width shows nothing, so nothing of it is read either.
-    if (control.isWindow() || control.width() <= 0 || control.height() <= 0) return false;
-    if (qobject_cast<const TShape*>(&control) != nullptr) return false;
-    if (const auto* label = qobject_cast<const TLabel*>(&control)) return label->Reading() != TReading::Skip;
-    if (const auto* picture = qobject_cast<const QLabel*>(&control)) return picture->pixmap().isNull();
-    return true;
-}
 
 // A form or a panel: its children are the controls it reads, in reading order, not every child
 // widget in stacking order as Qt's own would have them.
@@ -68,18 +58,18 @@ public:
         if (t != QAccessible::Name) return QAccessibleWidget::text(t);
         return Label().SpokenText().isEmpty() ? Label().text() : Label().SpokenText();
     }
+    // The one sign that a screen reader has come to a control: Orca asks how it relates to others
+    // each time it presents one (see TReaderGuide::ReaderCame).
     QVector<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
         QAccessible::Relation match) const override {
-        if (auto* form = qobject_cast<TForm*>(widget()->window());
-            form != nullptr && form->ReadingFocus == widget())
-            form->ReaderCameToReadingFocus();
+        if (IsReadingFocus()) static_cast<TForm*>(widget()->window())->ReaderCameToReadingFocus();
         return QAccessibleWidget::relations(match);
     }
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
         // A line that announces, while it has no text, is not there to be read.
         if (Label().Reading() == TReading::Announce && Label().text().isEmpty()) state.invisible = true;
-        if (Label().Reading() == TReading::Focus) {
+        if (IsReadingFocus()) {
             state.focusable = true;
             state.focused = Label().isActiveWindow();
             state.readOnly = true;
@@ -89,6 +79,10 @@ public:
 
 private:
     const TLabel& Label() const { return *static_cast<const TLabel*>(widget()); }
+    bool IsReadingFocus() const {
+        const auto* form = qobject_cast<const TForm*>(widget()->window());
+        return form != nullptr && form->ReadingFocus == widget();
+    }
 };
 
 // A speed button as Qt's own button reads, but pressed through the button's Press(), which knows a
@@ -182,35 +176,5 @@ QAccessibleInterface* MakeAccessible(const QString&, QObject* object) {
 }  // namespace
 
 void InstallAccessibility() { QAccessible::installFactory(MakeAccessible); }
-
-TAnnouncer::TAnnouncer(QWidget* form) : QObject(form) {}
-
-void TAnnouncer::Say(const QString& text) {
-    text_ = text;
-    if (text_.isEmpty() || !QAccessible::isActive()) return;
-    QAccessibleEvent shown(notification_, QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&shown);
-}
-
-QList<QWidget*> ReadingOrder(const QWidget& container) {
-    QList<QWidget*> read;
-    for (QObject* child : container.children()) {
-        auto* control = qobject_cast<QWidget*>(child);
-        if (control != nullptr && Reads(*control)) read << control;
-    }
-    std::stable_sort(read.begin(), read.end(),
-                     [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
-    // A row is what overlaps vertically; each row reads from left to right.
-    for (auto start = read.begin(); start != read.end();) {
-        int bottom = (*start)->geometry().bottom();
-        auto end = std::next(start);
-        for (; end != read.end() && (*end)->y() <= bottom; ++end) {
-            bottom = std::max(bottom, (*end)->geometry().bottom());
-        }
-        std::stable_sort(start, end, [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
-        start = end;
-    }
-    return read;
-}
 
 }  // namespace forms

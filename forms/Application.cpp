@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <exception>
 
-#include "forms/Accessible.h"
 #include "forms/QtVersion.h"
 
 namespace forms {
@@ -22,7 +21,6 @@ int& BeforeApplication(int& argc) {
 }  // namespace
 
 TApplication::TApplication(int& argc, char** argv) : qt_(BeforeApplication(argc), argv) {
-    InstallAccessibility();
     Application = this;
 }
 

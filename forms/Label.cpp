@@ -4,8 +4,6 @@
 #include <QEvent>
 #include <QFontMetrics>
 
-#include "forms/Form.h"
-
 namespace forms {
 
 TLabel::TLabel(QWidget* parent) : QLabel(parent) {
@@ -26,9 +24,9 @@ void TLabel::SetCaption(const QString& caption) {
     }
     // A text given to the window shown is said, even the same one again: a pupil who checks twice
     // hears the verdict twice.
-    auto* form = qobject_cast<TForm*>(window());
-    if (reading_ == TReading::Announce && !caption_.isEmpty() && form != nullptr && form->isVisible()) {
-        form->Announcer->Say(caption_);
+    if (reading_ == TReading::Announce && !caption_.isEmpty() && announcer_ != nullptr &&
+        window()->isVisible()) {
+        announcer_->Say(caption_);
     }
 }
 

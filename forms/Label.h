@@ -2,7 +2,8 @@
 
 #include <QLabel>
 
-#include "forms/Accessible.h"
+#include "forms/Announcer.h"
+#include "forms/Reading.h"
 
 namespace forms {
 
@@ -25,6 +26,9 @@ public:
     QColor FontColor() const { return palette().color(QPalette::WindowText); }
     void SetFontColor(const QColor& color);
 
+    // Where its texts are said, while it announces.
+    void SetAnnouncer(TAnnouncer* announcer) { announcer_ = announcer; }
+
     TReading Reading() const { return reading_; }
     void SetReading(TReading reading) { reading_ = reading; }
     // What assistive technology reads instead of the caption; empty: the caption.
@@ -40,6 +44,7 @@ private:
     QString caption_;
     bool autoSize_ = true;
     TReading reading_ = TReading::Read;
+    TAnnouncer* announcer_ = nullptr;
     QString spoken_;
 };
 

@@ -11,12 +11,12 @@
 #include <type_traits>
 #include <variant>
 
-#include "forms/Accessible.h"
 #include "forms/Color.h"
 #include "forms/Font.h"
 #include "forms/Form.h"
 #include "forms/GroupBox.h"
 #include "forms/Label.h"
+#include "forms/Reading.h"
 #include "forms/Shape.h"
 #include "forms/SpeedButton.h"
 
@@ -76,8 +76,9 @@ struct FormSpec {
     bool Borderless = false;
     bool Visible = false;
     void (Form::*OnCreate)() = nullptr;
-    void (Form::*OnKeyPress)(char16_t& key) = nullptr;
+    void (Form::*OnKeyPress)(char16_t key) = nullptr;
     std::span<const ControlSpec<Form>> Controls{};
+    TLabel* Form::*ReadingFocus = nullptr;         // see TForm::ReadingFocus
     TSpeedButton* Form::*ActiveControl = nullptr;  // see TForm::ActiveControl
 };
 
@@ -130,9 +131,6 @@ void SetUp(TLabel& label, const Row& row, const QColor& behind) {
     // font would load that font first.
     label.SetAutoSize(false);
     label.SetReading(row.Reading);
-    if (row.Reading == TReading::Focus) {
-        if (auto* form = qobject_cast<TForm*>(label.window())) form->ReadingFocus = &label;
-    }
     label.setWordWrap(row.WordWrap);
     label.setAlignment(Qt::AlignTop |
                        (row.Alignment == TAlignment::Center ? Qt::AlignHCenter : Qt::AlignLeft));
@@ -177,7 +175,7 @@ void Load(Form& form, const FormSpec<Form>& stored) {
     form.Visible = stored.Visible;
     if (stored.OnCreate) form.OnCreate = [&form, handler = stored.OnCreate] { (form.*handler)(); };
     if (stored.OnKeyPress) {
-        form.OnKeyPress = [&form, handler = stored.OnKeyPress](char16_t& key) { (form.*handler)(key); };
+        form.OnKeyPress = [&form, handler = stored.OnKeyPress](char16_t key) { (form.*handler)(key); };
     }
 
     const QColor background = stored.Color.ToQColor();
@@ -203,6 +201,7 @@ void Load(Form& form, const FormSpec<Form>& stored) {
                     control->setAccessibleDescription(layout::Text(row.Description));
                 layout::SetUp(*control, row,
                               parent == &form ? background : parent->palette().color(QPalette::Window));
+                if constexpr (std::is_same_v<Control, TLabel>) control->SetAnnouncer(form.Announcer);
                 if constexpr (std::is_same_v<Control, TSpeedButton>) {
                     if (row.OnClick) control->OnClick = [&form, handler = row.OnClick] { (form.*handler)(); };
                     for (const char16_t key : row.Keys) form.BindKey(key, control);
@@ -214,6 +213,7 @@ void Load(Form& form, const FormSpec<Form>& stored) {
             },
             row.Control);
     }
+    if (stored.ReadingFocus != nullptr) form.ReadingFocus = form.*stored.ReadingFocus;
     if (stored.ActiveControl != nullptr) form.ActiveControl = form.*stored.ActiveControl;
 }
 

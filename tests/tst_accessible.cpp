@@ -8,6 +8,7 @@
 
 #include "ScriptedRandom.h"
 #include "Unit1/Unit1.h"
+#include "forms/Accessible.h"
 #include "forms/Application.h"
 
 namespace {
@@ -489,6 +490,7 @@ void TestAccessible::saysWhatChanged() {
 
 int main(int argc, char** argv) {
     forms::TApplication application(argc, argv);
+    forms::InstallAccessibility();
     QApplication::setQuitOnLastWindowClosed(false);
     TestAccessible test;
     return QTest::qExec(&test, argc, argv);

@@ -22,6 +22,7 @@
 #include "forms/Application.h"
 #include "forms/Font.h"
 #include "forms/Form.h"
+#include "forms/Geometry.h"
 #include "forms/GroupBox.h"
 #include "forms/Label.h"
 #include "forms/Layout.h"
@@ -148,7 +149,7 @@ public:
     TSpeedButton* Next = nullptr;
 
     void NextClick() { ++nextClicks; }
-    void FormKeyPress(char16_t& key) { keys += QChar(key); }
+    void FormKeyPress(char16_t key) { keys += QChar(key); }
 
     int nextClicks = 0;
     QString keys;
@@ -788,7 +789,7 @@ void TestForms::faultGoesToOnException() {
         throw std::runtime_error("сбой");
     };
     f.button->OnClick = fail;
-    f.form.OnKeyPress = [&](char16_t&) { fail(); };
+    f.form.OnKeyPress = [&](char16_t) { fail(); };
     const BoxWatcher box;
 
     const auto act = [&] {

@@ -15,6 +15,7 @@
 #include "assets/Assets.h"
 #include "assets/CardPainter.h"
 #include "forms/Application.h"
+#include "forms/Geometry.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 
 #include "DecimalProduct.h"
 #include "Unit1/Unit1.h"
+#include "forms/Accessible.h"
 #include "forms/Application.h"
 
 namespace e2e {
@@ -98,6 +99,7 @@ int RunWithWindow(int& argc, char** argv, const std::function<int(XSession& x)>&
 
     // The application goes before the server does.
     forms::TApplication application(argc, argv);
+    forms::InstallAccessibility();
     forms::Application->CreateForm(Form1, std::move(random));
     return run(*x);
 }
