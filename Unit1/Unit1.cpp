@@ -99,33 +99,24 @@ std::string TForm1::Text(exercise::Field field) const { return Label(field).Capt
 
 void TForm1::SetText(exercise::Field field, std::string_view text) {
     Label(field).SetCaption(QString::fromUtf8(text.data(), int(text.size())));
-    if (field == exercise::Field::L_ver) return;
-    if (field != exercise::Field::L_otv) problemChanged_ = true;
-    SpeakProblemLine();
 }
 
-// The problem line reads as one, in words, through its first label. With a screen reader listening
-// the new line is given once the handler is done, not at each of its steps: the reader would take
-// every half-built line. What is said is short: a new problem, or else the answer as it now stands,
-// and only to the window in front.
-void TForm1::SpeakProblemLine() {
-    const auto update = [this] {
+// The problem line reads as one, in words, through its first label, the answer within it. With a
+// screen reader listening it is given once the handler is done, as every event of its press has
+// gone out. What is said is short: the new problem, the answer as it now stands, or the verdict.
+// The verdict answers the pupil's own press and is said while the window shows; the rest only to
+// the window in front.
+void TForm1::Say(exercise::Said said) {
+    const auto update = [this, said] {
         L_pr1->SetSpokenText(QString::fromStdString(exercise::SpokenProblem(*this)));
-        const bool newProblem = std::exchange(problemChanged_, false);
-        if (!isActiveWindow()) return;
-        Announcer->Say(newProblem ? L_pr1->SpokenText()
-                                  : QString::fromStdString(exercise::SpokenAnswer(*this)));
+        if (said == exercise::Said::Nothing) return;
+        if (said == exercise::Said::Verdict ? !isVisible() : !isActiveWindow()) return;
+        Announcer->Say(QString::fromStdString(exercise::SpokenText(*this, said)));
     };
-    if (!AccessibilityActive()) {
+    if (AccessibilityActive()) {
+        QMetaObject::invokeMethod(this, update, Qt::QueuedConnection);
+    } else {
         update();
-    } else if (!std::exchange(speakPending_, true)) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, update] {
-                speakPending_ = false;
-                update();
-            },
-            Qt::QueuedConnection);
     }
 }
 

@@ -57,8 +57,8 @@ public:
     void FormKeyPress(char16_t key) {
         if (key == 27) close();
     }
-    void Sbtn_dalClick() { exercise::NewProblem(*this, *random_, problem_); }
-    void SpeedButton1Click() { exercise::CheckAnswer(*this, problem_); }
+    void Sbtn_dalClick() { Say(exercise::NewProblem(*this, *random_, problem_)); }
+    void SpeedButton1Click() { Say(exercise::CheckAnswer(*this, problem_)); }
     void SpeedButton2Click() { close(); }
     void SB0Click() { DigitClick(*SB0); }
     void SB1Click() { DigitClick(*SB1); }
@@ -70,8 +70,8 @@ public:
     void SB7Click() { DigitClick(*SB7); }
     void SB8Click() { DigitClick(*SB8); }
     void SB9Click() { DigitClick(*SB9); }
-    void SB_zptClick() { exercise::TypeComma(*this, SB_zpt->text().toStdString()); }
-    void SB_bsClick() { exercise::DeleteLast(*this); }
+    void SB_zptClick() { Say(exercise::TypeComma(*this, SB_zpt->text().toStdString())); }
+    void SB_bsClick() { Say(exercise::DeleteLast(*this)); }
 
     // Mouse-down actions that no control of the layout is wired to.
     void Shape5MouseDown() { close(); }
@@ -82,10 +82,11 @@ public:
 private:
     // The one action of the ten digit buttons: each appends its own caption.
     void DigitClick(const QAbstractButton& button) {
-        exercise::TypeDigit(*this, button.text().toStdString());
+        Say(exercise::TypeDigit(*this, button.text().toStdString()));
     }
     forms::TLabel& Label(exercise::Field field) const;
-    void SpeakProblemLine();
+    // What the exercise gave to say after a press, told the screen reader through the announcer.
+    void Say(exercise::Said said);
     // The card and the outline at the window's device pixel ratio: at 1 the stored picture and the
     // layout's region, at any other ratio both made afresh in the screen's own pixels. With
     // transparentCorners_ the card is transparent outside the outline too.
@@ -100,8 +101,6 @@ private:
 
     std::unique_ptr<exercise::RandomSource> random_;
     exercise::CurrentProblem problem_;
-    bool speakPending_ = false;
-    bool problemChanged_ = false;
     QPixmap storedCard_;
     // Where a compositing manager draws the screen: some of them show the cut-off corners of the
     // window, so the window has an alpha channel and they are transparent as well.

@@ -67,7 +67,7 @@ constexpr std::array kControls{
         .Font = {"Arial Unicode MS", 24}},
     Row{CONTROL(L_ver), .Left = 128, .Top = 188, .Width = 137, .Height = 36, .Caption = "L_ver",
         .Font = {"Arial Unicode MS", 27, forms::clRed}, .AutoSize = false, .Alignment = TAlignment::Center,
-        .Reading = forms::TReading::Announce},
+        .Reading = forms::TReading::IfShown},
     Row{CONTROL(Shape5), .Left = 16, .Top = 120, .Width = 361, .Height = 55, .Pen = forms::clGray},
     BUTTON(Sbtn_dal, 264, 192, 113, "Далее", kCommandFont, "Новый пример"),
     BUTTON(SpeedButton1, 16, 192, 113, "Проверка", kCommandFont, "Проверить ответ", u"\r"),

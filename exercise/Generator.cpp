@@ -4,7 +4,7 @@
 
 namespace exercise {
 
-void NewProblem(DisplayFields& fields, RandomSource& random, CurrentProblem& problem) {
+Said NewProblem(DisplayFields& fields, RandomSource& random, CurrentProblem& problem) {
     problem.SeparatorChar = ',';
     problem.WholePart = random.Draw(20);
     problem.FractionField = random.Draw(100);
@@ -36,6 +36,7 @@ void NewProblem(DisplayFields& fields, RandomSource& random, CurrentProblem& pro
 
     fields.SetText(Field::L_ver, "");
     fields.SetText(Field::L_otv, "");
+    return Said::Problem;
 }
 
 }  // namespace exercise

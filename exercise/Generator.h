@@ -4,6 +4,7 @@
 
 #include "exercise/DisplayFields.h"
 #include "exercise/RandomSource.h"
+#include "exercise/Spoken.h"
 
 namespace exercise {
 
@@ -21,7 +22,7 @@ struct CurrentProblem {
 
 // Draws a decimal fraction (whole part 0..19, one or two digits after the comma) and a factor
 // 1..10 in random order, writes the problem line, lines its labels up and blanks answer and verdict.
-// Takes exactly four draws, with the bounds 20, 100, 10, 2 in that order.
-void NewProblem(DisplayFields& fields, RandomSource& random, CurrentProblem& problem);
+// Takes exactly four draws, with the bounds 20, 100, 10, 2 in that order. Returns Said::Problem.
+Said NewProblem(DisplayFields& fields, RandomSource& random, CurrentProblem& problem);
 
 }  // namespace exercise

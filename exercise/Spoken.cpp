@@ -24,6 +24,20 @@ std::string SpokenProblem(const DisplayFields& fields) {
     return spoken;
 }
 
+std::string SpokenText(const DisplayFields& fields, Said said) {
+    switch (said) {
+        case Said::Problem:
+            return SpokenProblem(fields);
+        case Said::Answer:
+            return SpokenAnswer(fields);
+        case Said::Verdict:
+            return fields.Text(Field::L_ver);
+        case Said::Nothing:
+            break;
+    }
+    return {};
+}
+
 std::string SpokenAnswer(const DisplayFields& fields) {
     const std::string answer = fields.Text(Field::L_otv);
     return answer.empty() ? std::string("ответ стёрт") : answer;

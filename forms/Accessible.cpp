@@ -67,8 +67,7 @@ public:
     }
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
-        // A line that announces, while it has no text, is not there to be read.
-        if (Label().Reading() == TReading::Announce && Label().text().isEmpty()) state.invisible = true;
+        if (Label().Reading() == TReading::IfShown && Label().text().isEmpty()) state.invisible = true;
         if (IsReadingFocus()) {
             state.focusable = true;
             state.focused = Label().isActiveWindow();

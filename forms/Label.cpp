@@ -13,21 +13,13 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent) {
 }
 
 void TLabel::SetCaption(const QString& caption) {
-    const bool changed = caption != caption_;
-    if (changed) {
-        caption_ = caption;
-        // Stored texts break lines with CR LF; Qt breaks on LF alone and would draw the CR.
-        QString shown = caption;
-        shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        setText(shown);
-        AdjustBounds();
-    }
-    // A text given to the window shown is said, even the same one again: a pupil who checks twice
-    // hears the verdict twice.
-    if (reading_ == TReading::Announce && !caption_.isEmpty() && announcer_ != nullptr &&
-        window()->isVisible()) {
-        announcer_->Say(caption_);
-    }
+    if (caption == caption_) return;
+    caption_ = caption;
+    // Stored texts break lines with CR LF; Qt breaks on LF alone and would draw the CR.
+    QString shown = caption;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    setText(shown);
+    AdjustBounds();
 }
 
 void TLabel::SetSpokenText(const QString& spoken) {

@@ -2,7 +2,6 @@
 
 #include <QLabel>
 
-#include "forms/Announcer.h"
 #include "forms/Reading.h"
 
 namespace forms {
@@ -26,9 +25,6 @@ public:
     QColor FontColor() const { return palette().color(QPalette::WindowText); }
     void SetFontColor(const QColor& color);
 
-    // Where its texts are said, while it announces.
-    void SetAnnouncer(TAnnouncer* announcer) { announcer_ = announcer; }
-
     TReading Reading() const { return reading_; }
     void SetReading(TReading reading) { reading_ = reading; }
     // What assistive technology reads instead of the caption; empty: the caption.
@@ -44,7 +40,6 @@ private:
     QString caption_;
     bool autoSize_ = true;
     TReading reading_ = TReading::Read;
-    TAnnouncer* announcer_ = nullptr;
     QString spoken_;
 };
 

@@ -201,7 +201,6 @@ void Load(Form& form, const FormSpec<Form>& stored) {
                     control->setAccessibleDescription(layout::Text(row.Description));
                 layout::SetUp(*control, row,
                               parent == &form ? background : parent->palette().color(QPalette::Window));
-                if constexpr (std::is_same_v<Control, TLabel>) control->SetAnnouncer(form.Announcer);
                 if constexpr (std::is_same_v<Control, TSpeedButton>) {
                     if (row.OnClick) control->OnClick = [&form, handler = row.OnClick] { (form.*handler)(); };
                     for (const char16_t key : row.Keys) form.BindKey(key, control);

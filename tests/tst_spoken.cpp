@@ -2,6 +2,7 @@
 
 #include "FakeDisplay.h"
 #include "ScriptedRandom.h"
+#include "exercise/Check.h"
 #include "exercise/Generator.h"
 #include "exercise/Keypad.h"
 #include "exercise/Spoken.h"
@@ -20,6 +21,8 @@ private slots:
     void nothingBeforeAProblem();
     void answerAsTyped_data();
     void answerAsTyped();
+    void eachPressSaysWhatItChanged_data();
+    void eachPressSaysWhatItChanged();
 };
 
 void TestSpoken::problemInWords_data() {
@@ -82,6 +85,58 @@ void TestSpoken::answerAsTyped() {
     QCOMPARE(exercise::SpokenAnswer(display), spoken);
 }
 
-QTEST_APPLESS_MAIN(TestSpoken)
+// What each press gives a screen reader, and the words it comes to: "+" draws 13,57 . 3, "?" checks,
+// "<" is BSpase; the last press of `presses` is the one looked at.
+void TestSpoken::eachPressSaysWhatItChanged_data() {
+    QTest::addColumn<std::string>("presses");
+    QTest::addColumn<int>("said");
+    QTest::addColumn<std::string>("words");
+    using exercise::Said;
+    QTest::newRow("a new problem: its line")
+        << std::string("+") << int(Said::Problem) << std::string("13,57 умножить на 3 равно");
+    QTest::newRow("a digit: the answer") << std::string("+4") << int(Said::Answer) << std::string("4");
+    QTest::newRow("a comma: the answer with it")
+        << std::string("+40,") << int(Said::Answer) << std::string("40,");
+    QTest::newRow("a second comma: nothing") << std::string("+40,7,") << int(Said::Nothing) << std::string();
+    QTest::newRow("a comma first: nothing") << std::string("+,") << int(Said::Nothing) << std::string();
+    QTest::newRow("BSpase: what is left") << std::string("+40<") << int(Said::Answer) << std::string("4");
+    QTest::newRow("BSpase of the last digit: erased")
+        << std::string("+4<") << int(Said::Answer) << std::string("ответ стёрт");
+    QTest::newRow("BSpase on nothing: nothing") << std::string("+<") << int(Said::Nothing) << std::string();
+    QTest::newRow("a check: the verdict")
+        << std::string("+40,71?") << int(Said::Verdict) << std::string("верно");
+    QTest::newRow("a wrong check: the verdict")
+        << std::string("+40,710?") << int(Said::Verdict) << std::string("ошибка");
+    QTest::newRow("a digit before any problem: the prompt")
+        << std::string("4") << int(Said::Verdict) << std::string("Откройте пример!");
+    QTest::newRow("a comma before any problem: the prompt")
+        << std::string(",") << int(Said::Verdict) << std::string("Откройте пример!");
+}
 
+void TestSpoken::eachPressSaysWhatItChanged() {
+    QFETCH(std::string, presses);
+    QFETCH(int, said);
+    QFETCH(std::string, words);
+    FakeDisplay display;
+    ScriptedRandom random({13, 57, 2, 0});
+    exercise::CurrentProblem problem;
+    exercise::Said last = exercise::Said::Nothing;
+    for (const char c : presses) {
+        if (c == '+') {
+            last = exercise::NewProblem(display, random, problem);
+        } else if (c == '?') {
+            last = exercise::CheckAnswer(display, problem);
+        } else if (c == '<') {
+            last = exercise::DeleteLast(display);
+        } else if (c == ',') {
+            last = exercise::TypeComma(display, ",");
+        } else {
+            last = exercise::TypeDigit(display, std::string(1, c));
+        }
+    }
+    QCOMPARE(int(last), said);
+    QCOMPARE(exercise::SpokenText(display, last), words);
+}
+
+QTEST_APPLESS_MAIN(TestSpoken)
 #include "tst_spoken.moc"
