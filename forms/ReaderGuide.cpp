@@ -1,12 +1,16 @@
 #include "forms/ReaderGuide.h"
 
 #include <QAccessible>
+#include <QLoggingCategory>
 #include <QWidget>
 
 #include "forms/SpeedButton.h"
 
 namespace forms {
 namespace {
+
+// Which of the two moved the keyboard focus: the reader's arrival or the patience.
+Q_LOGGING_CATEGORY(lcReader, "umnozhenie.reader", QtWarningMsg)
 
 // How long the keyboard focus waits for a screen reader to come to the reading focus: only a
 // desktop whose accessibility is on with no reader running waits it out, and a reader on a busy
@@ -20,7 +24,10 @@ TReaderGuide::TReaderGuide(QWidget& form, QWidget* const& readingFocus, TSpeedBu
     : form_(form), readingFocus_(readingFocus), activeControl_(activeControl), accessible_(accessible) {
     patience_.setSingleShot(true);
     patience_.setInterval(kPatience);
-    connect(&patience_, &QTimer::timeout, this, &TReaderGuide::FocusButton);
+    connect(&patience_, &QTimer::timeout, this, [this] {
+        qCDebug(lcReader, "no reader came to the reading focus within the patience");
+        FocusButton();
+    });
 }
 
 void TReaderGuide::Guide() {
@@ -35,6 +42,7 @@ void TReaderGuide::Guide() {
 void TReaderGuide::ReaderCame() {
     if (!patience_.isActive()) return;
     patience_.stop();
+    qCDebug(lcReader, "the reader came to the reading focus");
     // Not while the reader's question is being answered.
     QMetaObject::invokeMethod(this, &TReaderGuide::FocusButton, Qt::QueuedConnection);
 }

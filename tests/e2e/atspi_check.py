@@ -96,6 +96,9 @@ events = []
 def record(event):
     try:
         name = event.source.name
+        # As Orca does each time it presents an object, and so tells the program it came.
+        if event.type == "focus:":
+            event.source.getRelationSet()
     except Exception:  # the object may be gone already
         name = None
     events.append((event.type, event.detail1, name))
@@ -240,7 +243,10 @@ def check_inactive(program, environment):
 
 
 def check_active(program, environment):
-    trainer = subprocess.Popen([program], env=environment)
+    # What the program says of the reader's arrival, on a logging category of its own.
+    errors = tempfile.TemporaryFile(mode="w+")
+    trainer = subprocess.Popen([program], stderr=errors,
+                               env=dict(environment, QT_LOGGING_RULES="umnozhenie.reader.debug=true"))
     try:
         app = wait_until(lambda: find_app(trainer.pid), "the program on the AT-SPI bus")
         window = wait_until(lambda: app.childCount and app.getChildAtIndex(0), "its window")
@@ -259,6 +265,10 @@ def check_active(program, environment):
         wait_until(lambda: "7" in focused(), "the focus on 7")
         if focused()[-2:] != [problem, "7"]:
             fail(f"on activation the focus went to {focused()}, not the problem line, then 7")
+        errors.seek(0)
+        said = errors.read()
+        if "the reader came to the reading focus" not in said:
+            fail(f"the focus moved to 7 without the reader's arrival at the problem line: {said!r}")
 
         # Each row: the buttons pressed, then what the line must read and what must be said.
         cases = [
@@ -319,6 +329,8 @@ def check_active(program, environment):
     finally:
         if trainer.poll() is None:
             trainer.kill()
+        errors.seek(0)
+        sys.stderr.write(errors.read())
 
 
 def main():
