@@ -6,7 +6,8 @@ Each program runs alone on a private Xvfb without MIT-SHM, so that its pictures 
 connection as they do over ssh -X or to a thin client, through a proxy of this script's own that
 reads every request it sends. Once the window's first frame is in, the window is given the input
 focus, as a window manager gives it to a new window. The program is idle when its window is mapped
-and it has sent no request for one second.
+and it has sent no request for one second. For the X11 counts the floor runs without an OpenGL
+integration, as the trainer asks of Qt (Qt 5 loads one at start otherwise).
 
     floor_check.py x11 TRAINER FLOOR
         the bytes sent to idle at most 1.05 times the floor's; one full-window paint to idle, as
@@ -219,7 +220,7 @@ def focus(display, window):
         fail(f"xdotool could not give the window the input focus: {error}")
 
 
-def run_to_idle(command, name, under_valgrind=False):
+def run_to_idle(command, name, under_valgrind=False, environment=None):
     """Runs the program to idle on a display of its own; returns what it sent, the libraries it had
     mapped then (None under valgrind), its process id and what it wrote on standard error."""
     quiet = QUIET_UNDER_VALGRIND if under_valgrind else QUIET
@@ -228,7 +229,7 @@ def run_to_idle(command, name, under_valgrind=False):
     proxy = Proxy(server_display)
     runtime = tempfile.mkdtemp(prefix="floor-check-")
     env = {key: value for key, value in os.environ.items() if key not in ("WAYLAND_DISPLAY", "QT_SCALE_FACTOR")}
-    env.update(DISPLAY=proxy.display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime)
+    env.update(DISPLAY=proxy.display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime, **(environment or {}))
     errors = tempfile.TemporaryFile()
     program = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=errors)
     traffic = proxy.traffic
@@ -273,7 +274,11 @@ def run_to_idle(command, name, under_valgrind=False):
 
 
 def check_x11(trainer, floor):
-    runs = {name: run_to_idle([program], name) for name, program in (("trainer", trainer), ("floor", floor))}
+    # The floor as the trainer draws, with the raster engine alone: Qt 5 would otherwise load its
+    # OpenGL integration, with Mesa and LLVM, which the trainer tells it not to.
+    raster = {} if "QT_XCB_GL_INTEGRATION" in os.environ else {"QT_XCB_GL_INTEGRATION": "none"}
+    runs = {"trainer": run_to_idle([trainer], "trainer"),
+            "floor": run_to_idle([floor], "floor", environment=raster)}
     problems = []
     sent = {name: traffic.bytes for name, (traffic, _, _, _) in runs.items()}
     ratio = sent["trainer"] / sent["floor"]
@@ -310,7 +315,8 @@ def check_instructions(trainer, floor):
     ratio = counts["trainer"] / counts["floor"]
     print(f"instructions to idle: trainer {counts['trainer']}, floor {counts['floor']}: {ratio:.3f}")
     if ratio > MAX_INSTRUCTIONS:
-        return [f"the trainer takes {ratio:.3f} times the floor's instructions to idle, more than {MAX_INSTRUCTIONS}"]
+        return [f"the trainer takes {ratio:.3f} times the floor's instructions to idle, "
+                f"more than {MAX_INSTRUCTIONS}"]
     return []
 
 
