@@ -19,6 +19,7 @@ integration, as the trainer asks of Qt (Qt 5 loads one at start otherwise).
 import os
 import re
 import selectors
+import shutil
 import signal
 import socket
 import struct
@@ -228,8 +229,13 @@ def run_to_idle(command, name, under_valgrind=False, environment=None):
     xvfb, server_display = start_xvfb(fail, ["-extension", "MIT-SHM"])
     proxy = Proxy(server_display)
     runtime = tempfile.mkdtemp(prefix="floor-check-")
-    env = {key: value for key, value in os.environ.items() if key not in ("WAYLAND_DISPLAY", "QT_SCALE_FACTOR")}
-    env.update(DISPLAY=proxy.display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime, **(environment or {}))
+    ignored = ("WAYLAND_DISPLAY", "QT_SCALE_FACTOR", "AT_SPI_BUS_ADDRESS", "QT_ACCESSIBILITY",
+               "QT_LINUX_ACCESSIBILITY_ALWAYS_ON")
+    env = {key: value for key, value in os.environ.items() if key not in ignored}
+    # A session bus that is not there, the same wherever the check runs: without any, D-Bus would try
+    # to start one for the display.
+    env.update(DISPLAY=proxy.display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime,
+               DBUS_SESSION_BUS_ADDRESS=f"unix:path={runtime}/no-bus", **(environment or {}))
     errors = tempfile.TemporaryFile()
     program = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=errors)
     traffic = proxy.traffic
@@ -269,6 +275,7 @@ def run_to_idle(command, name, under_valgrind=False, environment=None):
         proxy.stop()
         xvfb.terminate()
         xvfb.wait()
+        shutil.rmtree(runtime, ignore_errors=True)
     errors.seek(0)
     return traffic, libraries, program.pid, errors.read().decode(errors="replace")
 
@@ -306,8 +313,7 @@ def check_instructions(trainer, floor):
                 _, _, pid, errors = run_to_idle(command, name, under_valgrind=True)
             except FileNotFoundError:
                 fail("valgrind is not installed (Debian: valgrind)")
-            # The program's own count: a process it forks (D-Bus's launcher, without a session bus)
-            # reports its own.
+            # The program's own count: a process it forks reports its own.
             found = re.search(rf"=={pid}== Collected\s*:\s*(\d+)", errors)
             if not found:
                 fail(f"callgrind counted nothing for the {name}:\n{errors[-2000:]}")
