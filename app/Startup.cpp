@@ -97,9 +97,10 @@ bool ThreadsStart() {
 void ExitOnFatalError() { g_otherMessages = qInstallMessageHandler(FatalToExit); }
 
 bool FontsReady() {
-    // Qt lists fontconfig's generic families even with no font behind them; what it would draw the
-    // default font in then has no family at all.
-    if (QFontInfo(QFont()).family().isEmpty()) {
+    // Qt lists fontconfig's generic families even with no font behind them; what it would draw a
+    // font in then has no family at all. Asked of the problem line's font, which the window loads
+    // anyway: Qt 5 takes some 12 million instructions to match the default font, which nothing draws.
+    if (QFontInfo(forms::PixelFont("Times New Roman", 37, false)).family().isEmpty()) {
         forms::Report(QStringLiteral("Не найдено ни одного шрифта: текстов тренажёра не прочесть."));
         return false;
     }

@@ -106,6 +106,9 @@ void TForm::changeEvent(QEvent* event) {
     }
 }
 
+void TForm::focusInEvent(QFocusEvent*) {}
+void TForm::focusOutEvent(QFocusEvent*) {}
+
 void TForm::accessibilityActiveChanged(bool active) {
     // Qt may tell the same news more than once.
     if (active == accessible_) return;

@@ -60,6 +60,10 @@ protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // The form draws nothing that shows the focus: Qt's own handlers would repaint the whole window
+    // each time it gains or loses the keyboard focus, as a new window does once it is mapped.
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:

@@ -6,7 +6,8 @@
 // the one CMake builds against.
 namespace forms::qt {
 
-// Before the application object: Qt 5 is set to scale windows by a ratio unrounded, as Qt 6 does.
+// Before the application object: Qt 5 is set to scale windows by a ratio unrounded, as Qt 6 does,
+// and to start without OpenGL on X11, which Qt 6 loads only for a window that asks for it.
 void PrepareApplication();
 
 // Before the application object, where the platform's DPI is the desktop's scale setting: Qt 5 is

@@ -1,10 +1,21 @@
-#include <QX11Info>
+#include <qpa/qplatformnativeinterface.h>
+
+#include <QByteArray>
+#include <QGuiApplication>
 
 #include "x11/Connection.h"
 
 namespace x11 {
 
-xcb_connection_t* QtConnection() { return QX11Info::isPlatformX11() ? QX11Info::connection() : nullptr; }
+// Through Qt's platform interface, as Qt X11 Extras does: that library would be one more for the
+// program to load at every start.
+xcb_connection_t* QtConnection() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    if (native == nullptr) return nullptr;
+    return static_cast<xcb_connection_t*>(
+        native->nativeResourceForIntegration(QByteArrayLiteral("connection")));
+}
 
 int QtScreenNumber() { return QX11Info::appScreen(); }
 

@@ -4,13 +4,14 @@ import os
 import subprocess
 
 
-def start_xvfb(fail):
-    """Starts Xvfb on a display it picks itself; returns the server and the display's name.
-    Calls fail with the reason when it cannot."""
+def start_xvfb(fail, arguments=()):
+    """Starts Xvfb on a display it picks itself, with the further arguments given; returns the
+    server and the display's name. Calls fail with the reason when it cannot."""
     read_end, write_end = os.pipe()
     try:
         server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+             *arguments],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     except FileNotFoundError:
         fail("Xvfb is not installed (Debian: xvfb)")
