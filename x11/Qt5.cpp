@@ -17,6 +17,11 @@ xcb_connection_t* QtConnection() {
         native->nativeResourceForIntegration(QByteArrayLiteral("connection")));
 }
 
-int QtScreenNumber() { return QX11Info::appScreen(); }
+int QtScreenNumber() {
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    if (native == nullptr) return 0;
+    return static_cast<int>(
+        reinterpret_cast<qintptr>(native->nativeResourceForIntegration(QByteArrayLiteral("x11screen"))));
+}
 
 }  // namespace x11
