@@ -3,10 +3,18 @@
 #include <QColor>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
 
 namespace forms {
+
+// Gives the control a palette of its own with that one colour changed.
+inline void SetPaletteColor(QWidget& control, QPalette::ColorRole role, const QColor& color) {
+    QPalette colours = control.palette();
+    colours.setColor(role, color);
+    control.setPalette(colours);
+}
 
 // WCAG 2's contrast ratio of two opaque colours: from 1 (alike) to 21 (black and white).
 inline double ContrastRatio(const QColor& a, const QColor& b) {

@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QFontMetrics>
 
+#include "forms/Color.h"
+
 namespace forms {
 
 TLabel::TLabel(QWidget* parent) : QLabel(parent) {
@@ -37,10 +39,7 @@ void TLabel::SetAutoSize(bool autoSize) {
 }
 
 void TLabel::SetFontColor(const QColor& color) {
-    if (FontColor() == color) return;
-    QPalette colours = palette();
-    colours.setColor(QPalette::WindowText, color);
-    setPalette(colours);
+    if (FontColor() != color) SetPaletteColor(*this, QPalette::WindowText, color);
 }
 
 void TLabel::changeEvent(QEvent* event) {

@@ -95,23 +95,19 @@ inline QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(
 // down, as the layout means. Text on a background of the layout's own is made readable there and
 // kept so: had it followed the desktop, a later change of the desktop's colours could fade it into
 // that background.
-inline void SetFont(QWidget& control, const FontSpec& font, QPalette::ColorRole textRole,
-                    std::optional<QColor> background = std::nullopt) {
+inline void SetFontAndTextColor(QWidget& control, const FontSpec& font, QPalette::ColorRole textRole,
+                                std::optional<QColor> background = std::nullopt) {
     if (font.Name.empty()) return;
     control.setFont(PixelFont(font.Name, font.Px, font.Bold));
     const QColor color = background ? font.Color.ToTextColorOn(*background) : font.Color.ToQColor();
     // Otherwise only a real change: a palette of its own would make the style draw this control's
     // bevels afresh instead of reusing the ones cached for every button alike.
     if (!background && control.palette().color(textRole) == color) return;
-    QPalette colours = control.palette();
-    colours.setColor(textRole, color);
-    control.setPalette(colours);
+    SetPaletteColor(control, textRole, color);
 }
 
 inline void SetBackground(QWidget& control, TColor color) {
-    QPalette colours = control.palette();
-    colours.setColor(QPalette::Window, color.ToQColor());
-    control.setPalette(colours);
+    SetPaletteColor(control, QPalette::Window, color.ToQColor());
     control.setAutoFillBackground(true);
 }
 
@@ -135,14 +131,15 @@ void SetUp(TLabel& label, const Row& row, const QColor& behind) {
     label.setAlignment(Qt::AlignTop |
                        (row.Alignment == TAlignment::Center ? Qt::AlignHCenter : Qt::AlignLeft));
     if (!row.Transparent) SetBackground(label, row.Color);
-    SetFont(label, row.Font, QPalette::WindowText, row.Transparent ? behind : row.Color.ToQColor());
+    SetFontAndTextColor(label, row.Font, QPalette::WindowText,
+                        row.Transparent ? behind : row.Color.ToQColor());
     label.SetCaption(Text(row.Caption));
     label.SetAutoSize(row.AutoSize);
 }
 
 template <class Row>
 void SetUp(TSpeedButton& button, const Row& row, const QColor&) {
-    SetFont(button, row.Font, QPalette::ButtonText);
+    SetFontAndTextColor(button, row.Font, QPalette::ButtonText);
     button.setText(Text(row.Caption));
 }
 
@@ -155,7 +152,7 @@ void SetUp(TShape& shape, const Row& row, const QColor&) {
 template <class Row>
 void SetUp(TGroupBox& box, const Row& row, const QColor&) {
     SetBackground(box, row.Color);
-    SetFont(box, row.Font, QPalette::WindowText, row.Color.ToQColor());
+    SetFontAndTextColor(box, row.Font, QPalette::WindowText, row.Color.ToQColor());
     box.SetCaption(Text(row.Caption));
 }
 
@@ -169,7 +166,7 @@ Control MemberType(Control Form::*);
 template <class Form>
 void Load(Form& form, const FormSpec<Form>& stored) {
     form.setObjectName(layout::Text(stored.Name));
-    layout::SetFont(form, stored.Font, QPalette::WindowText);
+    layout::SetFontAndTextColor(form, stored.Font, QPalette::WindowText);
     form.setWindowFlag(Qt::FramelessWindowHint, stored.Borderless);
     form.setFixedSize(stored.ClientWidth, stored.ClientHeight);
     form.Visible = stored.Visible;
