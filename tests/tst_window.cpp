@@ -11,7 +11,6 @@
 
 #include "ScriptedRandom.h"
 #include "Unit1/Unit1.h"
-#include "Unit1/Unit1Layout.h"
 #include "forms/Application.h"
 
 namespace {
@@ -35,8 +34,6 @@ forms::TSpeedButton* Button(const TForm1& form, const QString& name) {
     if (button == nullptr) qFatal("no button %s", qPrintable(name));
     return button;
 }
-
-QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), int(utf8.size())); }
 
 // The help panel's full place on the form, once opened.
 const QRect kPanel(35, 216, 343, 384);
@@ -66,7 +63,7 @@ private slots:
     void windowShapeAndPlace();
     void storedGeometry_data();
     void storedGeometry();
-    void stackingOrderFollowsTheTable();
+    void stackingOrder();
     void fontsAndColours();
     void nextDrawsANewProblem();
     void escCloses();
@@ -131,38 +128,63 @@ void TestWindow::windowShapeAndPlace() {
     }
 }
 
+// Where each control of the window stands and how large it is, as the window was drawn: written
+// out here, apart from the stored layout, so that a wrong number there fails.
 void TestWindow::storedGeometry_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("bounds");
     QTest::addColumn<int>("sizeTolerance");  // auto-sized labels take the free fonts' own metrics
 
-    for (const forms::ControlSpec<TForm1>& stored : Form1Layout().Controls) {
-        if (stored.Parent != nullptr) continue;
-        const bool measured =
-            std::holds_alternative<forms::TLabel * TForm1::*>(stored.Control) && stored.AutoSize;
-        // Where the free font matches the original metrics the stored width is reproduced exactly,
-        // with the slight hinting of Linux desktops. Qt's FreeType without fontconfig (the Windows
-        // build's offscreen runs) hints fully, which moves a text's width by up to 3 pixels.
-        const bool exactWidth = stored.Name == "L_pr1" || stored.Name == "L_pr2" || stored.Name == "Lbl_z" ||
-                                stored.Name == "Label7";
-        // Qt 5 takes a line's height from the font's hhea ascent and descent, each rounded up; Qt 6,
-        // as Windows does, from its OS/2 Windows ones, rounded: Carlito's line at 19 px is 20 high
-        // on Qt 5, 23 (Calibri's) on Qt 6.
-        const int lineTolerance = QT_VERSION_MAJOR == 5 && stored.Name == "Label2" ? 3 : 2;
+    // Where the free font matches the original metrics an auto-sized label's width is exact, with
+    // the slight hinting of Linux desktops; Qt's FreeType without fontconfig (the Windows build's
+    // offscreen runs) hints fully, which moves a text's width by up to 3 pixels. -1: the width
+    // exact, the height from the font.
 #ifdef Q_OS_WIN
-        const int exact = 3;
+    const int exact = 3;
 #else
-        const int exact = -1;
+    const int exact = -1;
 #endif
-        QTest::newRow(stored.Name.data())
-            << Text(stored.Name) << QRect(stored.Left, stored.Top, stored.Width, stored.Height)
-            << (measured && !exactWidth ? std::max(lineTolerance, exact)
-                : measured              ? exact
-                                        : 0);
-    }
+    // Qt 5 takes a line's height from the font's hhea ascent and descent, each rounded up; Qt 6,
+    // as Windows does, from its OS/2 Windows ones, rounded: Carlito's line at 19 px is 20 high on
+    // Qt 5, 23 (Calibri's) on Qt 6.
+    const int measured = std::max(2, exact);
+    const int carlitoLine = std::max(QT_VERSION_MAJOR == 5 ? 3 : 2, exact);
+    const struct {
+        const char* name;
+        QRect bounds;
+        int tolerance;
+    } rows[] = {
+        {"Image1", {0, 0, 393, 612}, 0},
+        {"L_otv", {256, 125, 87, 42}, measured},
+        {"L_pr1", {20, 125, 90, 42}, exact},
+        {"Label1", {6, 25, 378, 27}, 0},
+        {"Label7", {18, 352, 150, 27}, exact},
+        {"L_ver", {128, 188, 137, 36}, 0},
+        {"Shape5", {16, 120, 361, 55}, 0},
+        {"Sbtn_dal", {264, 192, 113, 33}, 0},
+        {"SpeedButton1", {16, 192, 113, 33}, 0},
+        {"SpeedButton2", {264, 512, 113, 33}, 0},
+        {"SB7", {16, 392, 66, 33}, 0},
+        {"SB8", {88, 392, 66, 33}, 0},
+        {"SB9", {160, 392, 66, 33}, 0},
+        {"SB4", {16, 432, 66, 33}, 0},
+        {"SB5", {88, 432, 66, 33}, 0},
+        {"SB6", {160, 432, 66, 33}, 0},
+        {"SB1", {16, 472, 66, 33}, 0},
+        {"SB2", {88, 472, 66, 33}, 0},
+        {"SB3", {160, 472, 66, 33}, 0},
+        {"SB0", {16, 512, 66, 33}, 0},
+        {"SB_zpt", {88, 512, 66, 33}, 0},
+        {"SB_bs", {160, 512, 66, 33}, 0},
+        {"Lbl_z", {168, 98, 14, 64}, exact},
+        {"L_pr2", {140, 125, 90, 42}, exact},
+        {"Label2", {200, 56, 176, 23}, carlitoLine},
+        {"GB_spr", {35, 216, 0, 384}, 0},
+    };
+    for (const auto& row : rows)
+        QTest::newRow(row.name) << QString::fromLatin1(row.name) << row.bounds << row.tolerance;
 }
 
-// The layout as loaded, before creation blanks and lines up the problem line.
 void TestWindow::storedGeometry() {
     QFETCH(QString, name);
     QFETCH(QRect, bounds);
@@ -181,12 +203,14 @@ void TestWindow::storedGeometry() {
     }
 }
 
-void TestWindow::stackingOrderFollowsTheTable() {
+// Bottom of the stack first: the card, then the problem line's frame over the answer and the
+// first operand, the buttons, the sign and the second operand, and the help panel on top.
+void TestWindow::stackingOrder() {
     TForm1 form(std::make_unique<ScriptedRandom>());
-    QStringList expected;
-    for (const forms::ControlSpec<TForm1>& stored : Form1Layout().Controls) {
-        if (stored.Parent == nullptr) expected << Text(stored.Name);
-    }
+    const QStringList expected{
+        "Image1",       "L_otv", "L_pr1",  "Label1", "Label7", "L_ver", "Shape5", "Sbtn_dal", "SpeedButton1",
+        "SpeedButton2", "SB7",   "SB8",    "SB9",    "SB4",    "SB5",   "SB6",    "SB1",      "SB2",
+        "SB3",          "SB0",   "SB_zpt", "SB_bs",  "Lbl_z",  "L_pr2", "Label2", "GB_spr"};
     QStringList actual;
     for (QObject* child : form.children()) {
         if (child->isWidgetType()) actual << child->objectName();
