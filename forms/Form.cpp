@@ -26,8 +26,8 @@ TForm::~TForm() { QAccessible::removeActivationObserver(this); }
 
 void TForm::DoCreate() {
     ratio_ = devicePixelRatioF();
-    // Not asked while the form is being constructed: asked then, the program's end under
-    // LeakSanitizer crashed its check about every other run.
+    // Not asked while the form is being constructed: asked then, the accessibility bridge starts
+    // before the form is complete, and LeakSanitizer's check at the program's end can crash.
     accessible_ = QAccessible::isActive();
     FollowAccessibility();
     RunHandler(OnCreate);
