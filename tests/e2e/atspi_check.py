@@ -90,6 +90,20 @@ def picture(window):
                           timeout=PATIENCE).stdout
 
 
+def painted(window):
+    """The window's picture once it is drawn: not of one colour, and the same at two looks in a row."""
+    looks = [None]
+
+    def settled():
+        now = picture(window)
+        middle = now[len(now) // 2:len(now) // 2 + 40000]
+        same = now == looks[0] and len(set(middle)) > 2
+        looks[0] = now
+        return now if same else None
+
+    return wait_until(settled, "the window drawn")
+
+
 events = []
 
 
@@ -224,8 +238,7 @@ def check_inactive(program, environment):
     trainer = subprocess.Popen([program], env=environment)
     try:
         window = focus_window(trainer.pid)
-        pump(0.5)
-        before = picture(window)
+        before = painted(window)
         keys("5", "comma", "BackSpace", "Tab", "Right", "Down", "space", "Return")
         if picture(window) != before:
             fail("without accessibility a key changed the window")
