@@ -76,11 +76,16 @@ ShowUninstDetails show
 ; The GPL asks nobody to accept it in order to install or run the program: the page informs.
 !define MUI_LICENSEPAGE_TEXT_BOTTOM "Тренажёр — свободная программа: её можно использовать, изучать, копировать и изменять на условиях GNU GPL версии 3 или более поздней. Принимать лицензию для установки не требуется."
 !define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
+; Modern UI gives its pages the caption " ", which the window's title would end with.
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW SetTitle
 !insertmacro MUI_PAGE_LICENSE "${STAGE}/LICENSE.txt"
 Page custom ModePage ModePageLeave
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW SetTitle
 !define MUI_DIRECTORYPAGE_TEXT_TOP "Тренажёр будет установлен в эту папку. Чтобы выбрать другую, нажмите «Обзор». Нажмите «Установить», чтобы начать установку."
 !insertmacro MUI_PAGE_DIRECTORY
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW SetTitle
 !insertmacro MUI_PAGE_INSTFILES
+SubCaption 4 ": завершено"
 !define MUI_FINISHPAGE_TITLE "Установка завершена"
 !define MUI_FINISHPAGE_TEXT "Тренажёр «${PRODUCT}» установлен. Он запускается из меню «Пуск».$\r$\n$\r$\nНажмите «Готово», чтобы закрыть программу установки."
 ; Started from here, the trainer runs as the one who installed it: only in the mode for them.
@@ -91,8 +96,11 @@ Page custom ModePage ModePageLeave
 
 !define MUI_PAGE_HEADER_SUBTEXT "Удаление тренажёра с этого компьютера."
 !define MUI_UNCONFIRMPAGE_TEXT_TOP "Будут удалены файлы тренажёра и его ярлык в меню «Пуск». Файлы, которые появились в папке не при установке, останутся на месте. Нажмите «Удалить», чтобы начать удаление."
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW un.SetTitle
 !insertmacro MUI_UNPAGE_CONFIRM
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW un.SetTitle
 !insertmacro MUI_UNPAGE_INSTFILES
+UninstallSubCaption 2 ": завершено"
 
 !insertmacro MUI_LANGUAGE "Russian"
 
@@ -299,10 +307,19 @@ Function ModePageLeave
 FunctionEnd
 
 Function FinishPageShow
+  Call SetTitle
   ${If} $Mode == all
     SendMessage $mui.FinishPage.Run ${BM_SETCHECK} ${BST_UNCHECKED} 0
     ShowWindow $mui.FinishPage.Run ${SW_HIDE}
   ${EndIf}
+FunctionEnd
+
+Function SetTitle
+  SendMessage $HWNDPARENT ${WM_SETTEXT} 0 "STR:$(^SetupCaption)"
+FunctionEnd
+
+Function un.SetTitle
+  SendMessage $HWNDPARENT ${WM_SETTEXT} 0 "STR:$(^UninstallCaption)"
 FunctionEnd
 
 ; The uninstaller serves the mode its entry is in: the user's own, or else the machine's.
