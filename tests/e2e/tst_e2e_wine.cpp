@@ -256,6 +256,8 @@ private:
     QProcess process_;
     e2e::XWindow window_ = 0;
     QRect geometry_;
+    // Set by a test after which Wine's server of the prefix is restarted.
+    bool restartServer_ = false;
 };
 
 void E2eWine::initTestCase() {
@@ -276,6 +278,12 @@ void E2eWine::cleanup() {
     }
     window_ = 0;
     x_->DiscardEvents();
+    if (std::exchange(restartServer_, false)) {
+        QProcess server;
+        server.setProcessChannelMode(QProcess::ForwardedChannels);
+        server.start(QFileInfo(wine_).dir().filePath(QStringLiteral("wineserver")), {QStringLiteral("-k")});
+        if (!server.waitForFinished(kPatienceMs)) qWarning("Wine's server of the prefix did not end");
+    }
 }
 
 // Wine's own processes of the prefix (its server, the desktop's explorer) end a moment after its
@@ -483,6 +491,10 @@ void E2eWine::opensAtItsPlaceWithoutBorder() {
 // In each corner the screen pixel one in from the corner is neither drawn nor clickable, and one 6
 // pixels in (at the scale) is both.
 void E2eWine::cornersAreCutOff() {
+    // Under load the next program's window now and then took no pointer input at all after these
+    // clicks, the sentinel's among them, and the program's end: a state of Wine's, which the
+    // program cannot change, so Wine's server of the prefix is restarted after this test.
+    restartServer_ = true;
     StartProgram();
     if (QTest::currentTestFailed()) return;
     for (const bool right : {false, true}) {
