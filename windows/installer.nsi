@@ -4,8 +4,10 @@
 ; machine (an administrator's choice: Program Files, the common Start menu, the machine's entry)
 ; or only for the one installing it (no rights needed: their own programs folder, Start menu and
 ; entry). On the command line /ALLUSERS or /CURRENTUSER chooses as the page does; without either,
-; an administrator installs for everyone. Installed over an earlier version, it upgrades that in
-; its folder. Older Windows get a refusal and nothing installed. Made by scripts/windows:
+; an administrator installs for everyone; /DESKTOP adds a shortcut on the desktop of the mode, as
+; the page's box does. Installed over an earlier version of the same mode, it upgrades that in its
+; folder; an install of another kind (the other mode, or the MSI) makes it refuse, saying how to
+; remove that first. Older Windows get a refusal and nothing installed. Made by scripts/windows:
 ;   makensis -INPUTCHARSET UTF8 -DVERSION=1.0 -DSTAGE=FOLDER -DOUTFILE=SETUP.exe windows/installer.nsi
 ; makensis works in the folder of this file: STAGE and OUTFILE are best given as absolute paths.
 
@@ -25,6 +27,11 @@ RequestExecutionLevel highest
 !define PUBLISHER "Разработчики тренажёра «Умножение десятичных дробей»"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Umnozhenie"
 !define SHORTCUT "$SMPROGRAMS\${PRODUCT}.lnk"
+!define DESKTOP_SHORTCUT "$DESKTOP\${PRODUCT}.lnk"
+; What the MSI (windows/make-msi) leaves to mark its install.
+!define MSI_KEY "Software\Umnozhenie\Msi"
+; Windows' "another version of this product is already installed".
+!define ERROR_PRODUCT_VERSION 1638
 
 ; Version information wants four numbers; the project's version has two or three.
 !searchparse /noerrors "${VERSION}" "" VERSION_MAJOR "." VERSION_MINOR "." VERSION_PATCH
@@ -69,19 +76,31 @@ ShowUninstDetails show
 ; The GPL asks nobody to accept it in order to install or run the program: the page informs.
 !define MUI_LICENSEPAGE_TEXT_BOTTOM "Тренажёр — свободная программа: её можно использовать, изучать, копировать и изменять на условиях GNU GPL версии 3 или более поздней. Принимать лицензию для установки не требуется."
 !define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
+; Modern UI gives its pages the caption " ", which the window's title would end with.
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW SetTitle
 !insertmacro MUI_PAGE_LICENSE "${STAGE}/LICENSE.txt"
 Page custom ModePage ModePageLeave
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW SetTitle
 !define MUI_DIRECTORYPAGE_TEXT_TOP "Тренажёр будет установлен в эту папку. Чтобы выбрать другую, нажмите «Обзор». Нажмите «Установить», чтобы начать установку."
 !insertmacro MUI_PAGE_DIRECTORY
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW SetTitle
 !insertmacro MUI_PAGE_INSTFILES
+SubCaption 4 ": завершено"
 !define MUI_FINISHPAGE_TITLE "Установка завершена"
 !define MUI_FINISHPAGE_TEXT "Тренажёр «${PRODUCT}» установлен. Он запускается из меню «Пуск».$\r$\n$\r$\nНажмите «Готово», чтобы закрыть программу установки."
+; Started from here, the trainer runs as the one who installed it: only in the mode for them.
+!define MUI_FINISHPAGE_RUN "$INSTDIR\umnozhenie.exe"
+!define MUI_FINISHPAGE_RUN_TEXT "Запустить тренажёр"
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW FinishPageShow
 !insertmacro MUI_PAGE_FINISH
 
 !define MUI_PAGE_HEADER_SUBTEXT "Удаление тренажёра с этого компьютера."
 !define MUI_UNCONFIRMPAGE_TEXT_TOP "Будут удалены файлы тренажёра и его ярлык в меню «Пуск». Файлы, которые появились в папке не при установке, останутся на месте. Нажмите «Удалить», чтобы начать удаление."
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW un.SetTitle
 !insertmacro MUI_UNPAGE_CONFIRM
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW un.SetTitle
 !insertmacro MUI_UNPAGE_INSTFILES
+UninstallSubCaption 2 ": завершено"
 
 !insertmacro MUI_LANGUAGE "Russian"
 
@@ -98,6 +117,9 @@ Var Mode ; "all" or "me"
 Var FolderGiven ; 1 when /D= named the folder
 Var AllUsersButton
 Var CurrentUserButton
+Var DesktopShortcut ; 1 for a shortcut on the desktop
+Var DesktopBox
+Var ModeFolder ; the mode's own folder, DefaultFolder's
 
 ; The mode's Start menu and registry root (SHCTX).
 !macro SET_MODE MODE
@@ -135,8 +157,38 @@ Function DefaultFolder
       StrCpy $0 "$0\${FOLDER}"
     ${EndIf}
   ${EndIf}
+  StrCpy $ModeFolder $0
   ${If} $FolderGiven != 1
     StrCpy $INSTDIR $0
+  ${EndIf}
+FunctionEnd
+
+; The install of another kind than the mode's, as $0: the message that names it and says how to
+; remove it, or "" when there is none.
+Function OtherKind
+  StrCpy $0 ""
+  ClearErrors
+  ReadRegDWORD $1 HKLM "${MSI_KEY}" "menu"
+  ${IfNot} ${Errors}
+    StrCpy $0 "Тренажёр уже установлен для всех пользователей из пакета MSI. Удалите его в «Программах и компонентах» (или командой msiexec /x) и запустите установку снова."
+    Return
+  ${EndIf}
+  ${If} $Mode == all
+    ReadRegStr $1 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+    ${If} $1 != ""
+      StrCpy $0 "Тренажёр уже установлен только для вас, в папку «$1». Удалите его в «Программах и компонентах» и запустите установку снова."
+    ${EndIf}
+  ${Else}
+    ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+    ${If} $1 == ""
+    ${AndIf} ${RunningX64}
+      SetRegView 64
+      ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+      SetRegView 32
+    ${EndIf}
+    ${If} $1 != ""
+      StrCpy $0 "Тренажёр уже установлен для всех пользователей, в папку «$1». Удалить его может администратор в «Программах и компонентах»; затем запустите установку снова."
+    ${EndIf}
   ${EndIf}
 FunctionEnd
 
@@ -185,7 +237,22 @@ Function .onInit
       !insertmacro SET_MODE all
     ${EndIf}
   ${EndIf}
+  StrCpy $DesktopShortcut 0
+  ClearErrors
+  ${GetOptions} $1 "/DESKTOP" $2
+  ${IfNot} ${Errors}
+    StrCpy $DesktopShortcut 1
+  ${EndIf}
   Call DefaultFolder
+  ; Without the pages the mode is settled now; with them, when the mode page is left.
+  ${If} ${Silent}
+    Call OtherKind
+    ${If} $0 != ""
+      MessageBox MB_ICONSTOP|MB_OK $0 /SD IDOK
+      SetErrorLevel ${ERROR_PRODUCT_VERSION}
+      Quit
+    ${EndIf}
+  ${EndIf}
 FunctionEnd
 
 Function ModePage
@@ -200,6 +267,11 @@ Function ModePage
   Pop $CurrentUserButton
   ${NSD_CreateLabel} 12u 66u -12u 20u "В вашу собственную папку программ, в ваше меню «Пуск». Права администратора не нужны."
   Pop $0
+  ${NSD_CreateCheckbox} 0 96u 100% 12u "ярлык на рабочем столе"
+  Pop $DesktopBox
+  ${If} $DesktopShortcut == 1
+    ${NSD_Check} $DesktopBox
+  ${EndIf}
   UserInfo::GetAccountType
   Pop $0
   ${If} $0 != "Admin"
@@ -220,7 +292,34 @@ Function ModePageLeave
   ${Else}
     !insertmacro SET_MODE me
   ${EndIf}
+  ${NSD_GetState} $DesktopBox $0
+  ${If} $0 == ${BST_CHECKED}
+    StrCpy $DesktopShortcut 1
+  ${Else}
+    StrCpy $DesktopShortcut 0
+  ${EndIf}
+  Call OtherKind
+  ${If} $0 != ""
+    MessageBox MB_ICONSTOP|MB_OK $0
+    Abort
+  ${EndIf}
   Call DefaultFolder
+FunctionEnd
+
+Function FinishPageShow
+  Call SetTitle
+  ${If} $Mode == all
+    SendMessage $mui.FinishPage.Run ${BM_SETCHECK} ${BST_UNCHECKED} 0
+    ShowWindow $mui.FinishPage.Run ${SW_HIDE}
+  ${EndIf}
+FunctionEnd
+
+Function SetTitle
+  SendMessage $HWNDPARENT ${WM_SETTEXT} 0 "STR:$(^SetupCaption)"
+FunctionEnd
+
+Function un.SetTitle
+  SendMessage $HWNDPARENT ${WM_SETTEXT} 0 "STR:$(^UninstallCaption)"
 FunctionEnd
 
 ; The uninstaller serves the mode its entry is in: the user's own, or else the machine's.
@@ -275,13 +374,31 @@ Section
     Delete "$INSTDIR\uninstall.exe"
   ${EndIf}
 
+  ; The folders above a folder other than the mode's own that this install makes: the uppermost
+  ; of them goes into the entry, for the uninstaller to take away again once empty.
+  StrCpy $3 ""
+  ${If} $INSTDIR != $ModeFolder
+    StrCpy $2 $INSTDIR
+    ${Do}
+      ${GetParent} $2 $2
+      ${If} $2 == ""
+      ${OrIf} ${FileExists} "$2\*.*"
+        ${Break}
+      ${EndIf}
+      StrCpy $3 $2
+    ${Loop}
+  ${EndIf}
+
   ClearErrors
   !insertmacro UMN_INSTALL_FILES
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
-  ; The shortcut starts the program in its own folder.
+  ; The shortcuts start the program in its own folder.
   SetOutPath "$INSTDIR"
   CreateShortcut "${SHORTCUT}" "$INSTDIR\umnozhenie.exe" "" "$INSTDIR\umnozhenie.exe" 0
+  ${If} $DesktopShortcut == 1
+    CreateShortcut "${DESKTOP_SHORTCUT}" "$INSTDIR\umnozhenie.exe" "" "$INSTDIR\umnozhenie.exe" 0
+  ${EndIf}
 
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
@@ -293,6 +410,9 @@ Section
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoRepair" 1
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "EstimatedSize" ${UMN_INSTALLED_KB}
+  ${If} $3 != ""
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "MadeFolder" $3
+  ${EndIf}
 
   ; A file that could not be written is asked about, or in a silent install skipped: the silent
   ; install then says so in its exit status, for whoever deploys it.
@@ -303,6 +423,12 @@ Section
 SectionEnd
 
 Section "Uninstall"
+  ; The entry is this copy's when it names its folder.
+  ReadRegStr $0 SHCTX "${UNINSTALL_KEY}" "InstallLocation"
+  StrCpy $1 ""
+  ${If} $0 == $INSTDIR
+    ReadRegStr $1 SHCTX "${UNINSTALL_KEY}" "MadeFolder"
+  ${EndIf}
   !insertmacro UMN_REMOVE_FILES
   Delete "$INSTDIR\uninstall.exe"
   ; Only empty folders go: someone may have installed into a folder of other files.
@@ -313,12 +439,26 @@ Section "Uninstall"
   ${Else}
     !insertmacro UMN_REMOVE_FOLDERS ""
     RMDir "$INSTDIR"
+    ; The folders the install made above its own, up to the uppermost, while empty.
+    ${If} $1 != ""
+      StrCpy $2 $INSTDIR
+      ${Do}
+        ${GetParent} $2 $2
+        ${If} $2 == ""
+          ${Break}
+        ${EndIf}
+        RMDir $2
+        ${If} $2 == $1
+          ${Break}
+        ${EndIf}
+      ${Loop}
+    ${EndIf}
   ${EndIf}
 
-  ; The shortcut and the entry belong to the copy installed last; an older copy elsewhere leaves them.
-  ReadRegStr $0 SHCTX "${UNINSTALL_KEY}" "InstallLocation"
+  ; The shortcuts and the entry belong to the copy installed last; an older copy elsewhere leaves them.
   ${If} $0 == $INSTDIR
     Delete "${SHORTCUT}"
+    Delete "${DESKTOP_SHORTCUT}"
     DeleteRegKey SHCTX "${UNINSTALL_KEY}"
   ${EndIf}
 SectionEnd

@@ -256,6 +256,8 @@ private:
     QProcess process_;
     e2e::XWindow window_ = 0;
     QRect geometry_;
+    // Set by a test after which Wine's server of the prefix is restarted.
+    bool restartServer_ = false;
 };
 
 void E2eWine::initTestCase() {
@@ -276,6 +278,12 @@ void E2eWine::cleanup() {
     }
     window_ = 0;
     x_->DiscardEvents();
+    if (std::exchange(restartServer_, false)) {
+        QProcess server;
+        server.setProcessChannelMode(QProcess::ForwardedChannels);
+        server.start(QFileInfo(wine_).dir().filePath(QStringLiteral("wineserver")), {QStringLiteral("-k")});
+        if (!server.waitForFinished(kPatienceMs)) qWarning("Wine's server of the prefix did not end");
+    }
 }
 
 // Wine's own processes of the prefix (its server, the desktop's explorer) end a moment after its
@@ -334,23 +342,18 @@ void E2eWine::StartProgram() {
     QVERIFY2(WaitUntil([&] { return e2e::CountDarkPixels(Line()) > 50; }), "the window shows no problem");
 
     // Under Wine a window that shows need not take input yet: the pointer goes to and fro over
-    // Выход until its edge is drawn hovered, and only then does anything click.
-    // On a loaded machine Wine can take longer than that to take input; a click on the bare card,
-    // which does nothing in the program, then has Wine activate the window.
+    // Выход until its edge is drawn hovered, and only then does anything click. A window that does
+    // not follow within the patience fails the test: nothing here clicks it awake.
     const QRect edge(OnScreen(kExit.topLeft() + QPoint(0, kExit.height() / 2)), QSize(1, 1));
     const QImage untouched = x_->Grab(edge);
-    const auto follows = [&] {
-        int moves = 0;
-        return WaitUntil([&] {
-            if (moves++ % 25 == 0) x_->MovePointer(OnScreen(kExit.center() + QPoint(moves % 2, 0)));
-            return x_->Grab(edge) != untouched;
-        });
-    };
-    if (!follows()) {
-        qInfo("the window did not follow the pointer within %d ms; clicking the bare card", kPatienceMs);
-        x_->Click(OnScreen(kBareCard));
-        QVERIFY2(follows(), "the window does not follow the pointer");
-    }
+    int moves = 0;
+    QVERIFY2(WaitUntil([&] {
+                 if (moves++ % 25 == 0) x_->MovePointer(OnScreen(kExit.center() + QPoint(moves % 2, 0)));
+                 return x_->Grab(edge) != untouched;
+             }),
+             qPrintable(QStringLiteral("the window did not follow the pointer within %1 ms: Wine took no "
+                                       "pointer input for it")
+                            .arg(kPatienceMs)));
 }
 
 QImage E2eWine::Settled(const QRect& inWindow, const std::function<bool(const QImage&)>& condition) const {
@@ -488,6 +491,10 @@ void E2eWine::opensAtItsPlaceWithoutBorder() {
 // In each corner the screen pixel one in from the corner is neither drawn nor clickable, and one 6
 // pixels in (at the scale) is both.
 void E2eWine::cornersAreCutOff() {
+    // Under load the next program's window now and then took no pointer input at all after these
+    // clicks, the sentinel's among them, and the program's end: a state of Wine's, which the
+    // program cannot change, so Wine's server of the prefix is restarted after this test.
+    restartServer_ = true;
     StartProgram();
     if (QTest::currentTestFailed()) return;
     for (const bool right : {false, true}) {
