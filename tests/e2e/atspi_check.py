@@ -135,13 +135,19 @@ def children(node):
     return [node.getChildAtIndex(i) for i in range(node.childCount)]
 
 
+def role(node):
+    """The role by its constant's name in pyatspi ("ROLE_PUSH_BUTTON"), not by libatspi's readable
+    one, which at-spi2-core 2.56 (Debian 13) changed from "push button" to "button"."""
+    return str(pyatspi.Role(node.getRole()))
+
+
 def describe(node):
-    return (node.getRoleName(), node.name)
+    return (role(node), node.name)
 
 
 def button(window, name):
     for child in children(window):
-        if child.getRoleName() == "push button" and child.name == name:
+        if role(child) == "ROLE_PUSH_BUTTON" and child.name == name:
             return child
     fail(f"no push button named {name!r}")
 
@@ -166,15 +172,15 @@ def product_text(line):
 
 
 EXPECTED_TREE = [
-    ("label", "Умножение десятичных дробей"),
-    ("label", "на натуральное число"),
-    ("label", None),  # the problem line, checked on its own
-    ("push button", "Проверка"),
-    ("label", ""),
-    ("push button", "Далее"),
-    ("label", "выбор ответа"),
-] + [("push button", name) for name in "7 8 9 4 5 6 1 2 3 0 , BSpase Выход".split()] + [
-    ("status bar", ""),  # what is said unasked: its notification
+    ("ROLE_LABEL", "Умножение десятичных дробей"),
+    ("ROLE_LABEL", "на натуральное число"),
+    ("ROLE_LABEL", None),  # the problem line, checked on its own
+    ("ROLE_PUSH_BUTTON", "Проверка"),
+    ("ROLE_LABEL", ""),
+    ("ROLE_PUSH_BUTTON", "Далее"),
+    ("ROLE_LABEL", "выбор ответа"),
+] + [("ROLE_PUSH_BUTTON", name) for name in "7 8 9 4 5 6 1 2 3 0 , BSpase Выход".split()] + [
+    ("ROLE_STATUS_BAR", ""),  # what is said unasked: its notification
 ]
 
 
@@ -192,10 +198,10 @@ def check_tree(window):
     if verdict.getState().contains(pyatspi.STATE_SHOWING):
         fail("the empty verdict reports showing")
     status = children(window)[-1]
-    if [describe(child) for child in children(status)] != [("notification", "")]:
+    if [describe(child) for child in children(status)] != [("ROLE_NOTIFICATION", "")]:
         fail(f"the status bar holds {[describe(child) for child in children(status)]}")
     for child in children(window):
-        if child.getRoleName() == "push button" and not child.getState().contains(pyatspi.STATE_FOCUSABLE):
+        if role(child) == "ROLE_PUSH_BUTTON" and not child.getState().contains(pyatspi.STATE_FOCUSABLE):
             fail(f"{describe(child)} is not focusable")
     descriptions = {child.name: child.description for child in children(window)}
     for name, description in [("Проверка", "Проверить ответ"), ("Далее", "Новый пример"),
@@ -244,7 +250,7 @@ def check_active(program, environment):
     try:
         app = wait_until(lambda: find_app(trainer.pid), "the program on the AT-SPI bus")
         window = wait_until(lambda: app.childCount and app.getChildAtIndex(0), "its window")
-        if window.getRoleName() != "frame" or window.name != "Умножение десятичных дробей на натуральное число":
+        if role(window) != "ROLE_FRAME" or window.name != "Умножение десятичных дробей на натуральное число":
             fail(f"the window is {describe(window)}")
         wait_until(lambda: len(children(window)) == len(EXPECTED_TREE), "the window's controls")
         check_tree(window)
