@@ -10,6 +10,7 @@
 #include "forms/Form.h"
 #include "forms/GroupBox.h"
 #include "forms/Label.h"
+#include "forms/QtVersion.h"
 #include "forms/Shape.h"
 #include "forms/SpeedButton.h"
 
@@ -188,8 +189,7 @@ TAnnouncer::TAnnouncer(QWidget* form) : QObject(form) {}
 void TAnnouncer::Say(const QString& text) {
     text_ = text;
     if (text_.isEmpty() || !QAccessible::isActive()) return;
-    QAccessibleEvent shown(notification_, QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&shown);
+    qt::Announce(*this);
 }
 
 QList<QWidget*> ReadingOrder(const QWidget& container) {

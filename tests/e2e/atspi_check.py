@@ -98,6 +98,8 @@ def record(event):
         name = event.source.name
     except Exception:  # the object may be gone already
         name = None
+    if event.type == "object:announcement":
+        name = event.any_data  # the text announced
     events.append((event.type, event.detail1, name))
 
 
@@ -215,7 +217,9 @@ def line_of(window):
 
 
 def shown():
-    return [name for kind, on, name in events if kind == "object:state-changed:showing" and on]
+    """What was said unasked: the notifications shown, or with Qt 6.8 the texts announced."""
+    return [name for kind, on, name in events
+            if (kind == "object:state-changed:showing" and on) or kind == "object:announcement"]
 
 
 def focused():
@@ -339,7 +343,8 @@ def main():
     for name in ("QT_QPA_PLATFORM", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "AT_SPI_BUS_ADDRESS"):
         environment.pop(name, None)
     try:
-        pyatspi.Registry.registerEventListener(record, "object:state-changed:showing", "focus:")
+        pyatspi.Registry.registerEventListener(record, "object:state-changed:showing", "object:announcement",
+                                               "focus:")
         check_inactive(program, environment)
         enable_accessibility()
         check_active(program, environment)
