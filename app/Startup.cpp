@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -58,10 +59,10 @@ QSize MainWindowSize() { return {Form1Layout().ClientWidth, Form1Layout().Client
 
 bool ThreadsStart() {
     if (!AddressSpaceLimited()) return true;
+    ShareOneHeap();
     // Qt waits for ever on a thread that did not start: the accessibility bridge on its D-Bus
     // thread, a large image drawn on its thread pools' threads. So as many threads as those may
-    // want are started here at once, each with the heap that its first allocation reserves (64 MiB
-    // of address space); the heaps stay for the threads that follow.
+    // want are started here at once.
     const int wanted = 2 * QThread::idealThreadCount() + 1;
     std::mutex mutex;
     std::condition_variable released;
@@ -71,7 +72,6 @@ bool ThreadsStart() {
     try {
         while (int(threads.size()) < wanted) {
             threads.emplace_back([&] {
-                std::free(std::malloc(1));
                 std::unique_lock lock(mutex);
                 released.wait(lock, [&] { return done; });
             });
@@ -94,7 +94,15 @@ bool ThreadsStart() {
     return true;
 }
 
-void ExitOnFatalError() { g_otherMessages = qInstallMessageHandler(FatalToExit); }
+void ExitOnFatalError() {
+    g_otherMessages = qInstallMessageHandler(FatalToExit);
+    // Memory short under a limit of ulimit -v: one line, not an abort from wherever Qt asked.
+    // Written without allocating anything: there is no memory left to allocate.
+    std::set_new_handler([] {
+        std::fputs("umnozhenie: Не хватает памяти: тренажёр закрывается.\n", stderr);
+        std::_Exit(1);
+    });
+}
 
 bool FontsReady() {
     // Qt lists fontconfig's generic families even with no font behind them; what it would draw a

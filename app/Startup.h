@@ -47,8 +47,12 @@ bool ThreadsStart();
 // Whether the program's address space has a limit (ulimit -v), which threads may run into.
 bool AddressSpaceLimited();
 
-// From here to the end of the run a fatal error of Qt's prints one line and exits with status 1
-// instead of aborting with a core dump.
+// Every thread allocates from the one heap from here on: under a limit on the address space, the
+// C library would otherwise reserve 64 MiB of it for the heap of each new thread.
+void ShareOneHeap();
+
+// From here to the end of the run a fatal error of Qt's, or memory running out, prints one line and
+// exits with status 1 instead of aborting with a core dump.
 void ExitOnFatalError();
 
 // With the application object constructed: false, after printing why, when there is no font to

@@ -18,4 +18,7 @@ void DisplayCheck::ScaleByDesktop(QSize) const { forms::qt::ScaleByPlatformDpi()
 // Windows limits a program's memory only through job objects, which schools' desktops do not set.
 bool AddressSpaceLimited() { return false; }
 
+// Windows sets no limit on the address space (AddressSpaceLimited), so nothing is asked here.
+void ShareOneHeap() {}
+
 }  // namespace startup

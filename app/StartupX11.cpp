@@ -1,3 +1,4 @@
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <QByteArray>
@@ -65,6 +66,8 @@ void DisplayCheck::ScaleByDesktop(QSize window) const {
         forms::qt::IgnorePlatformDpi();
     }
 }
+
+void ShareOneHeap() { mallopt(M_ARENA_MAX, 1); }
 
 bool AddressSpaceLimited() {
     rlimit limit{};

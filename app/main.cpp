@@ -1,3 +1,5 @@
+#include <cstdlib>
+#include <new>
 #include <optional>
 
 #include "app/Scale.h"
@@ -11,8 +13,16 @@ int main(int argc, char** argv) {
     if (!display->Ready()) return 1;
     display->ScaleByDesktop(startup::MainWindowSize());
     startup::ExitOnFatalError();
-    // Qt's application object is ready once constructed: there is nothing more to initialise.
-    forms::TApplication application(argc, argv);
+    // Qt's application object is ready once constructed: there is nothing more to initialise. Qt
+    // throws where it runs out of memory while it starts (a small limit of ulimit -v), and what it
+    // had begun cannot be ended in order.
+    std::optional<forms::TApplication> application;
+    try {
+        application.emplace(argc, argv);
+    } catch (const std::bad_alloc&) {
+        forms::Report(QStringLiteral("Не хватает памяти для запуска тренажёра."));
+        std::_Exit(1);
+    }
     // Qt holds a connection of its own to the display from here on.
     display.reset();
     if (!startup::FontsReady() || !startup::ThreadsStart()) return 1;

@@ -5,6 +5,7 @@
 //        umn_make_assets --icons FOLDER
 //        umn_make_assets --ico ICON.ico
 
+#include <QBuffer>
 #include <QColor>
 #include <QCoreApplication>
 #include <QFile>
@@ -135,8 +136,9 @@ QImage PaintPaletteIcon() {
 
 // The same strokes as vector paths, for desktops that draw the icon at any size.
 bool SaveSvg(const QString& path) {
+    QBuffer svg;
     QSvgGenerator generator;
-    generator.setFileName(path);
+    generator.setOutputDevice(&svg);
     generator.setTitle(QStringLiteral("Умножение десятичных дробей"));
     generator.setDescription(QStringLiteral("Application icon"));
     // 32 pixels at 96 per inch, the size the drawing was made for.
@@ -146,7 +148,11 @@ bool SaveSvg(const QString& path) {
     QPainter painter;
     if (painter.begin(&generator)) {
         DrawIcon(painter);
-        if (painter.end()) return true;
+        // One space before the version, as Qt 6.8 writes the header; Qt 6.4 writes two.
+        QFile file(path);
+        if (painter.end() && file.open(QIODevice::WriteOnly) &&
+            file.write(QByteArray(svg.data()).replace("\"  version=", "\" version=")) >= 0 && file.flush())
+            return true;
     }
     std::fprintf(stderr, "umn_make_assets: %s: cannot write the SVG\n", qPrintable(path));
     return false;

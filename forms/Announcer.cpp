@@ -2,6 +2,8 @@
 
 #include <QAccessible>
 
+#include "forms/QtVersion.h"
+
 namespace forms {
 
 TAnnouncer::TAnnouncer(QObject* form) : QObject(form) {}
@@ -9,8 +11,7 @@ TAnnouncer::TAnnouncer(QObject* form) : QObject(form) {}
 void TAnnouncer::Say(const QString& text) {
     text_ = text;
     if (text_.isEmpty() || !QAccessible::isActive()) return;
-    QAccessibleEvent shown(notification_, QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&shown);
+    qt::Announce(*this);
 }
 
 }  // namespace forms

@@ -6,8 +6,9 @@
 namespace forms {
 
 // What a form says to a screen reader unasked, one short text at a time. It reads as a status bar
-// holding a notification: Orca speaks a notification shown in a status bar by its text alone,
-// where one elsewhere is spoken after the word "notification".
+// holding a notification. With Qt 6.8 each text goes as an announcement; before it, the
+// notification is shown with it: Orca (before 48) speaks a notification shown in a status bar by
+// its text alone, where one elsewhere is spoken after the word "notification".
 class TAnnouncer : public QObject {
     Q_OBJECT
 public:

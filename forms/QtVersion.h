@@ -3,7 +3,12 @@
 #include <QStringList>
 
 // Where Qt 5 and Qt 6 differ, for the form layer and the program: forms/Qt5.cpp or forms/Qt6.cpp,
-// the one CMake builds against.
+// the one CMake builds against; where Qt 6.8 differs from the Qt 5.15 and 6.4 before it,
+// forms/Qt6.8.cpp or forms/QtBefore6.8.cpp.
+namespace forms {
+class TAnnouncer;
+}
+
 namespace forms::qt {
 
 // Before the application object: Qt 5 is set to scale windows by a ratio unrounded, as Qt 6 does,
@@ -22,5 +27,9 @@ void IgnorePlatformDpi();
 
 // The font families the system has.
 QStringList FontFamilies();
+
+// Has assistive technology say the announcer's text unasked: with Qt 6.8 as an announcement,
+// which Orca speaks by its text alone; before it, as the announcer's notification shown.
+void Announce(TAnnouncer& announcer);
 
 }  // namespace forms::qt

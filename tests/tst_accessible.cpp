@@ -101,8 +101,10 @@ class TestAccessible : public QObject {
         if (button->state().focusable) actions << QAccessibleActionInterface::setFocusAction();
         QCOMPARE(button->actionInterface()->actionNames(), actions);
         button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        // Qt's press animates a click: down for a moment, then clicked.
-        QTRY_VERIFY(!qobject_cast<QAbstractButton*>(button->object())->isDown());
+        // Qt's press animates a click: down for a moment, then clicked. (QTest::qWaitFor, as Qt 6.8's
+        // QTRY_ macros trip -Wconversion in their own expansion.)
+        auto* pressed = qobject_cast<QAbstractButton*>(button->object());
+        QVERIFY(QTest::qWaitFor([pressed] { return !pressed->isDown(); }));
         QCoreApplication::processEvents();
     }
 
@@ -286,7 +288,8 @@ void TestAccessible::keyboardOnlyWhileActive() {
 
     // Back on: the form is active already, and the focus goes to the first button.
     QAccessible::setActive(true);
-    QTRY_COMPARE(Focused(), QStringLiteral("7"));
+    QVERIFY2(QTest::qWaitFor([] { return Focused() == QLatin1String("7"); }),
+             qPrintable(Focused() + QStringLiteral(" has the focus, not 7")));
 }
 
 void TestAccessible::focusIsVisible() {

@@ -86,12 +86,32 @@ const std::map<QString, QPalette>& Palettes() {
     return palettes;
 }
 
+// Each text on a background of the layout's own given the layout's colour as it stands, unresolved
+// against that background; returns how many.
+int BypassColourResolution(TForm1& form) {
+    int texts = 0;
+    for (const auto& row : Form1Layout().Controls) {
+        auto* control = form.findChild<QWidget*>(forms::layout::Text(row.Name));
+        if (row.Font.Name.empty() || (qobject_cast<forms::TLabel*>(control) == nullptr &&
+                                      qobject_cast<QGroupBox*>(control) == nullptr))
+            continue;
+        QPalette unresolved = control->palette();
+        unresolved.setColor(QPalette::WindowText, row.Font.Color.ToQColor());
+        control->setPalette(unresolved);
+        ++texts;
+    }
+    return texts;
+}
+
 // The window as the program makes it under that palette, with the problem 13,57 . 3 = and the
-// answer typed and checked; "panel" opens the help panel instead.
-std::unique_ptr<TForm1> CreateWindow(const QPalette& palette, const QString& answer, bool panel) {
+// answer typed and checked; "panel" opens the help panel instead; "unresolved" bypasses the
+// resolution of its text colours before anything is typed.
+std::unique_ptr<TForm1> CreateWindow(const QPalette& palette, const QString& answer, bool panel,
+                                     bool unresolved = false) {
     QApplication::setPalette(palette);
     auto form = std::make_unique<TForm1>(std::make_unique<ScriptedRandom>(std::vector{13, 57, 2, 0}));
     form->DoCreate();
+    if (unresolved && BypassColourResolution(*form) == 0) qFatal("the layout has no text to bypass");
     for (const QChar c : answer) {
         QTest::mouseClick(c == QLatin1Char(',')
                               ? form->SB_zpt
@@ -314,31 +334,32 @@ void TestContrast::everyTextReads() {
     QVERIFY2(reading.worst >= (large ? 3.0 : 4.5), qPrintable(QString::number(reading.worst, 'f', 2)));
 }
 
-// The README's picture shows this window in this state at Qt's default palette, and what keeps other
-// palettes readable leaves it as it was, to the pixel.
+// What keeps other palettes readable leaves Qt's default palette as it was, to the pixel: the window
+// as the program makes it against the same window with its text colours as the layout gives them.
+// Both are drawn here, so the fonts of the machine running the test are in both alike.
 void TestContrast::defaultPaletteLooksAsBefore() {
-    // The picture is Qt 6's drawing; Qt 5 takes a font's line height from other tables of it and
-    // sets text up to 3 pixels higher or lower.
-    if (QT_VERSION_MAJOR == 5) QSKIP("the picture is drawn by Qt 6");
-    const QImage picture(QStringLiteral(UMN_SCREENSHOT));
-    QVERIFY2(!picture.isNull(), UMN_SCREENSHOT " cannot be read");
-    auto form = CreateWindow(DefaultPalette(), QStringLiteral("40,71"), false);
-    const QImage shown = Grab(*form, form->rect());
-    QCOMPARE(shown.size(), picture.size());
-    QRect differing;
-    for (int y = 0; y < shown.height(); ++y) {
-        for (int x = 0; x < shown.width(); ++x) {
-            const QRgb stored = picture.pixel(x, y);
-            // Outside the window's outline the picture is transparent.
-            if (qAlpha(stored) == 255 && shown.pixel(x, y) != stored) differing |= QRect(x, y, 1, 1);
+    for (const bool panel : {false, true}) {
+        const QString answer = panel ? QString() : QStringLiteral("40,71");
+        auto form = CreateWindow(DefaultPalette(), answer, panel);
+        const QImage shown = Grab(*form, form->rect());
+        auto asLaidOut = CreateWindow(DefaultPalette(), answer, panel, true);
+        const QImage unresolved = Grab(*asLaidOut, asLaidOut->rect());
+        QCOMPARE(shown.size(), unresolved.size());
+        QRect differing;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                if (shown.pixel(x, y) != unresolved.pixel(x, y)) differing |= QRect(x, y, 1, 1);
+            }
         }
+        QVERIFY2(
+            differing.isNull(),
+            qPrintable(QStringLiteral("%1: the window differs from its layout's colours within %2,%3 %4x%5")
+                           .arg(panel ? QStringLiteral("help panel") : QStringLiteral("answer checked"))
+                           .arg(differing.x())
+                           .arg(differing.y())
+                           .arg(differing.width())
+                           .arg(differing.height())));
     }
-    QVERIFY2(differing.isNull(), qPrintable(QStringLiteral("the window differs from %1 within %2,%3 %4x%5")
-                                                .arg(QStringLiteral(UMN_SCREENSHOT))
-                                                .arg(differing.x())
-                                                .arg(differing.y())
-                                                .arg(differing.width())
-                                                .arg(differing.height())));
 }
 
 int main(int argc, char** argv) {

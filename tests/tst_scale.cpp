@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <memory>
 
 #include "ScriptedRandom.h"
@@ -23,12 +24,16 @@ constexpr QRgb kBlue = 0xff558fd4;  // 85,143,212
 constexpr QRgb kWhite = 0xffffffff;
 
 // Four screens in a row, 1024x768 logical pixels each; the last one has the ratio of the first, so
-// that a move between them changes the screen but not the ratio.
+// that a move between them changes the screen but not the ratio. The offscreen platform is given
+// their sizes in device pixels and Qt their ratios by name, since Qt 6.8's offscreen platform leaves
+// a window's ratio at 1 whatever ratio its screen has of its own ("dpr"). A screen's left edge is the
+// same in logical and device pixels, so the screens stand apart in device pixels.
 constexpr char kScreens[] = R"({"windowFrameMargins": false, "screens": [
-    {"name": "1x", "x": 0, "y": 0, "width": 1024, "height": 768, "dpr": 1},
-    {"name": "1.5x", "x": 1024, "y": 0, "width": 1024, "height": 768, "dpr": 1.5},
-    {"name": "2x", "x": 2048, "y": 0, "width": 1024, "height": 768, "dpr": 2},
-    {"name": "1x again", "x": 3072, "y": 0, "width": 1024, "height": 768, "dpr": 1}]})";
+    {"name": "1x", "x": 0, "y": 0, "width": 1024, "height": 768},
+    {"name": "1.5x", "x": 1024, "y": 0, "width": 1536, "height": 1152},
+    {"name": "2x", "x": 2560, "y": 0, "width": 2048, "height": 1536},
+    {"name": "1x again", "x": 4608, "y": 0, "width": 1024, "height": 768}]})";
+constexpr char kRatios[] = "1x=1;1.5x=1.5;2x=2;1x again=1";
 
 std::unique_ptr<TForm1> CreateWindow() {
     auto form = std::make_unique<TForm1>(std::make_unique<ScriptedRandom>(std::vector{13, 57, 2, 0}));
@@ -46,6 +51,9 @@ QScreen* Screen(const QString& name) {
 // Moves the window to 120,40 on that screen and waits until it shows the card at its ratio.
 [[nodiscard]] bool MoveTo(TForm1& form, const QString& screen) {
     const qreal ratio = Screen(screen)->devicePixelRatio();
+    // Put on the screen first: Qt maps a new position to device pixels by the ratio of the screen the
+    // window is on, and from another ratio it would land elsewhere.
+    form.windowHandle()->setScreen(Screen(screen));
     form.move(Screen(screen)->geometry().topLeft() + QPoint(120, 40));
     return QTest::qWaitFor(
         [&] { return form.screen() == Screen(screen) && form.Image1->pixmap().devicePixelRatio() == ratio; });
@@ -236,6 +244,7 @@ int main(int argc, char** argv) {
     }
     config.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+    qputenv("QT_SCREEN_SCALE_FACTORS", kRatios);
     forms::TApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     TestScale test;

@@ -115,6 +115,8 @@ def record(event):
             event.source.getRelationSet()
     except Exception:  # the object may be gone already
         name = None
+    if event.type == "object:announcement":
+        name = event.any_data  # the text announced
     events.append((event.type, event.detail1, name))
 
 
@@ -152,13 +154,19 @@ def children(node):
     return [node.getChildAtIndex(i) for i in range(node.childCount)]
 
 
+def role(node):
+    """The role by its constant's name in pyatspi ("ROLE_PUSH_BUTTON"), not by libatspi's readable
+    one, which at-spi2-core 2.56 (Debian 13) changed from "push button" to "button"."""
+    return str(pyatspi.Role(node.getRole()))
+
+
 def describe(node):
-    return (node.getRoleName(), node.name)
+    return (role(node), node.name)
 
 
 def button(window, name):
     for child in children(window):
-        if child.getRoleName() == "push button" and child.name == name:
+        if role(child) == "ROLE_PUSH_BUTTON" and child.name == name:
             return child
     fail(f"no push button named {name!r}")
 
@@ -183,15 +191,15 @@ def product_text(line):
 
 
 EXPECTED_TREE = [
-    ("label", "Умножение десятичных дробей"),
-    ("label", "на натуральное число"),
-    ("label", None),  # the problem line, checked on its own
-    ("push button", "Проверка"),
-    ("label", ""),
-    ("push button", "Далее"),
-    ("label", "выбор ответа"),
-] + [("push button", name) for name in "7 8 9 4 5 6 1 2 3 0 , BSpase Выход".split()] + [
-    ("status bar", ""),  # what is said unasked: its notification
+    ("ROLE_LABEL", "Умножение десятичных дробей"),
+    ("ROLE_LABEL", "на натуральное число"),
+    ("ROLE_LABEL", None),  # the problem line, checked on its own
+    ("ROLE_PUSH_BUTTON", "Проверка"),
+    ("ROLE_LABEL", ""),
+    ("ROLE_PUSH_BUTTON", "Далее"),
+    ("ROLE_LABEL", "выбор ответа"),
+] + [("ROLE_PUSH_BUTTON", name) for name in "7 8 9 4 5 6 1 2 3 0 , BSpase Выход".split()] + [
+    ("ROLE_STATUS_BAR", ""),  # what is said unasked: its notification
 ]
 
 
@@ -209,10 +217,10 @@ def check_tree(window):
     if verdict.getState().contains(pyatspi.STATE_SHOWING):
         fail("the empty verdict reports showing")
     status = children(window)[-1]
-    if [describe(child) for child in children(status)] != [("notification", "")]:
+    if [describe(child) for child in children(status)] != [("ROLE_NOTIFICATION", "")]:
         fail(f"the status bar holds {[describe(child) for child in children(status)]}")
     for child in children(window):
-        if child.getRoleName() == "push button" and not child.getState().contains(pyatspi.STATE_FOCUSABLE):
+        if role(child) == "ROLE_PUSH_BUTTON" and not child.getState().contains(pyatspi.STATE_FOCUSABLE):
             fail(f"{describe(child)} is not focusable")
     descriptions = {child.name: child.description for child in children(window)}
     for name, description in [("Проверка", "Проверить ответ"), ("Далее", "Новый пример"),
@@ -226,7 +234,9 @@ def line_of(window):
 
 
 def shown():
-    return [name for kind, on, name in events if kind == "object:state-changed:showing" and on]
+    """What was said unasked: the notifications shown, or with Qt 6.8 the texts announced."""
+    return [name for kind, on, name in events
+            if (kind == "object:state-changed:showing" and on) or kind == "object:announcement"]
 
 
 def focused():
@@ -263,7 +273,7 @@ def check_active(program, environment):
     try:
         app = wait_until(lambda: find_app(trainer.pid), "the program on the AT-SPI bus")
         window = wait_until(lambda: app.childCount and app.getChildAtIndex(0), "its window")
-        if window.getRoleName() != "frame" or window.name != "Умножение десятичных дробей на натуральное число":
+        if role(window) != "ROLE_FRAME" or window.name != "Умножение десятичных дробей на натуральное число":
             fail(f"the window is {describe(window)}")
         wait_until(lambda: len(children(window)) == len(EXPECTED_TREE), "the window's controls")
         check_tree(window)
@@ -358,7 +368,8 @@ def main():
     for name in ("QT_QPA_PLATFORM", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "AT_SPI_BUS_ADDRESS"):
         environment.pop(name, None)
     try:
-        pyatspi.Registry.registerEventListener(record, "object:state-changed:showing", "focus:")
+        pyatspi.Registry.registerEventListener(record, "object:state-changed:showing", "object:announcement",
+                                               "focus:")
         check_inactive(program, environment)
         enable_accessibility()
         check_active(program, environment)

@@ -47,8 +47,10 @@ class Speech:
 
     SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?:\s*[\[{]|\s*$)")
     # What Orca does to a control for a flat-review click: pointer clicks, then its Press action
-    # where it takes the clicks for failed; with the time of Orca's clock, in seconds of the day.
-    COMMAND = re.compile(r"^(\d+):(\d+):([\d.]+) - EVENT SYNTHESIZER: (?:Generating (b1c) mouse event|(press) on )")
+    # where it takes the clicks for failed; Orca 48 runs the Press action alone, where the control
+    # has no Click one. With the time of Orca's clock, in seconds of the day.
+    COMMAND = re.compile(r"^(\d+):(\d+):([\d.]+) - (?:EVENT SYNTHESIZER: (?:Generating (b1c) mouse event|(press) on )"
+                         r"|AXEventSynthesizer: ' (press) ' on )")
 
     def __init__(self, copy=None):
         self.copy = open(copy, "wb") if copy else None
@@ -76,7 +78,7 @@ class Speech:
             *lines, pending = pending.split(b"\n")
             texts = [line.decode("utf-8", "replace").rstrip("\r") for line in lines]
             spoken = [match.group(1) for match in map(self.SPOKEN.search, texts) if match]
-            commands = [(match.group(4) or match.group(5),
+            commands = [(match.group(4) or match.group(5) or match.group(6),
                          int(match.group(1)) * 3600 + int(match.group(2)) * 60 + float(match.group(3)))
                         for match in map(self.COMMAND.search, texts) if match]
             if spoken or commands:
@@ -585,8 +587,11 @@ def clicks(run, program):
     print(f"flat-review clicks on \"7\": {typed} of {CLICKS} typed exactly one character; Orca sent "
           f"{pointer} pointer clicks and {len(commands) - pointer} Press actions, which type {wanted}"
           + (f" to {wanted + unsure}" if unsure else ""), flush=True)
-    if pointer < CLICKS:
-        fail(f"Orca's debug output shows {pointer} pointer clicks for {CLICKS} flat-review clicks")
+    # Each flat-review click is at least one command: Orca before 48 clicks with the pointer, Orca 48
+    # runs the Press action.
+    if max(pointer, len(commands) - pointer) < CLICKS:
+        fail(f"Orca's debug output shows {pointer} pointer clicks and {len(commands) - pointer} Press actions"
+             f" for {CLICKS} flat-review clicks")
     # A Press is drawn down for a moment before it clicks.
     end = time.monotonic() + 2
     while True:
