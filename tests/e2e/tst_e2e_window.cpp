@@ -491,7 +491,8 @@ void E2eWindow::cornersAreCutOff() {
     // Nor does the window draw there.
     QVERIFY2(WaitUntil([&] { return x_->Grab(QRect(corner, QSize(1, 1))).pixel(0, 0) == kSentinelColour; }),
              "the window covers its cut-off corner");
-    QVERIFY(x_->Grab(QRect(inside, QSize(1, 1))).pixel(0, 0) != kSentinelColour);
+    QVERIFY2(WaitUntil([&] { return x_->Grab(QRect(inside, QSize(1, 1))).pixel(0, 0) != kSentinelColour; }),
+             "the window does not draw inside its corner");
 }
 
 void E2eWindow::CheckOutlineStep(bool right, bool bottom, int row) {
@@ -572,8 +573,9 @@ void E2eWindow::showsTheCardBehindItsControls() {
     StartProgram(scale);
     if (QTest::currentTestFailed()) return;
     QCOMPARE(StoredCard().size(), QSize(393, 612));
-    const QString mismatch = CardMismatch();
-    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    // Under a compositor the screen shows the window once the compositor has drawn it.
+    QString mismatch;
+    QVERIFY2(WaitUntil([&] { return (mismatch = CardMismatch()).isEmpty(); }), qPrintable(mismatch));
 
     const QImage screen = x_->Grab(geometry_).convertToFormat(QImage::Format_RGB32);
     const auto near = [](QRgb actual, QRgb expected) {
