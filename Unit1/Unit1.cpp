@@ -38,8 +38,7 @@ void TForm1::FormCreate() {
     // Set before the outline, which creates the native window at a ratio other than 1: weston
     // places a window from where it was created.
     const QPoint place = forms::FitOnScreen({120, 40}, size());
-    // The creation handler sets the window's top, then its left: two moves, which a window manager
-    // that follows moves sees in that order, as the window's own steps.
+    // Top first, then left, as two moves: the order in which the creation handler places the window.
     move(x(), place.y());
     move(place.x(), y());
     storedCard_ = Image1->pixmap();

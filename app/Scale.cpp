@@ -34,7 +34,7 @@ void ReportUnusableScale(const QString& setting) {
                   QStringLiteral(" не годится для окна тренажёра; окно показано в масштабе 1."));
 }
 
-double DropUnusableScaleFactors(QSize size) {
+void DropUnusableScaleFactors(QSize size) {
     double global = 1;
     if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
         const QByteArray text = qgetenv("QT_SCALE_FACTOR");
@@ -60,7 +60,6 @@ double DropUnusableScaleFactors(QSize size) {
             qunsetenv("QT_SCREEN_SCALE_FACTORS");
         }
     }
-    return global;
 }
 
 }  // namespace startup

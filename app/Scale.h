@@ -22,8 +22,7 @@ void ReportUnusableScale(const QString& setting);
 
 // Before the application object: QT_SCALE_FACTOR and QT_SCREEN_SCALE_FACTORS, where either gives
 // a scale at which a window of `size` cannot be drawn, alone or together, are reported and
-// removed from the environment, so that Qt draws the window at scale 1. Returns the factor
-// QT_SCALE_FACTOR then gives every screen: 1 without one.
-double DropUnusableScaleFactors(QSize size);
+// removed from the environment, so that Qt draws the window at scale 1.
+void DropUnusableScaleFactors(QSize size);
 
 }  // namespace startup
