@@ -191,8 +191,6 @@ private slots:
 
     void contrastRatio_data();
     void contrastRatio();
-    void textColourOnAFixedBackground_data();
-    void textColourOnAFixedBackground();
     void everyTextReads_data();
     void everyTextReads();
     void defaultPaletteLooksAsBefore();
@@ -228,38 +226,6 @@ void TestContrast::contrastRatio() {
     QFETCH(double, ratio);
     QVERIFY2(std::abs(forms::ContrastRatio(a, b) - ratio) < 0.005,
              qPrintable(QString::number(forms::ContrastRatio(a, b))));
-}
-
-void TestContrast::textColourOnAFixedBackground_data() {
-    QTest::addColumn<QColor>("desktopText");
-    QTest::addColumn<bool>("systemColour");  // the layout's colour is the desktop's text colour
-    QTest::addColumn<QColor>("background");
-    QTest::addColumn<QColor>("shown");
-    const QColor white(Qt::white), black(Qt::black);
-    QTest::newRow("desktop's black on white") << black << true << white << black;
-    QTest::newRow("desktop's white on white: black") << white << true << white << black;
-    QTest::newRow("desktop's dark grey that reads: kept")
-        << QColor(0x76, 0x76, 0x76) << true << white << QColor(0x76, 0x76, 0x76);
-    QTest::newRow("desktop's grey just short of 4.5:1: black")
-        << QColor(0x77, 0x77, 0x77) << true << white << black;
-    QTest::newRow("desktop's black on a dark grey: white")
-        << black << true << QColor(0x30, 0x30, 0x30) << white;
-    QTest::newRow("desktop's white on the heading's grey: kept")
-        << white << true << QColor(109, 109, 109) << white;
-    QTest::newRow("the layout's olive stays, whatever the desktop")
-        << white << false << white << QColor(128, 128, 0);
-}
-
-void TestContrast::textColourOnAFixedBackground() {
-    QFETCH(QColor, desktopText);
-    QFETCH(bool, systemColour);
-    QFETCH(QColor, background);
-    QFETCH(QColor, shown);
-    QPalette desktop = DefaultPalette();
-    desktop.setColor(QPalette::WindowText, desktopText);
-    QApplication::setPalette(desktop);
-    const forms::TColor color = systemColour ? forms::clWindowText : forms::clOlive;
-    QCOMPARE(color.ToTextColorOn(background), shown);
 }
 
 void TestContrast::everyTextReads_data() {

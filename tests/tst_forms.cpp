@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "forms/Application.h"
+#include "forms/Color.h"
 #include "forms/Font.h"
 #include "forms/Form.h"
 #include "forms/Geometry.h"
@@ -320,6 +321,8 @@ private slots:
     void formHandlersFromLayout();
     void layoutErrors_data();
     void layoutErrors();
+    void textColourOnAFixedBackground_data();
+    void textColourOnAFixedBackground();
     void textColourReadsOnItsBackground_data();
     void textColourReadsOnItsBackground();
     void keyPresses_data();
@@ -1036,6 +1039,42 @@ void TestForms::layoutErrors() {
 
 // On a dark desktop: white text on dark buttons. A label given the desktop's text colour takes it
 // only where it reads on what the label stands on.
+void TestForms::textColourOnAFixedBackground_data() {
+    QTest::addColumn<QColor>("desktopText");
+    QTest::addColumn<bool>("systemColour");  // the layout's colour is the desktop's text colour
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<QColor>("shown");
+    const QColor white(Qt::white), black(Qt::black);
+    QTest::newRow("desktop's black on white") << black << true << white << black;
+    QTest::newRow("desktop's white on white: black") << white << true << white << black;
+    QTest::newRow("desktop's dark grey that reads: kept")
+        << QColor(0x76, 0x76, 0x76) << true << white << QColor(0x76, 0x76, 0x76);
+    QTest::newRow("desktop's grey just short of 4.5:1: black")
+        << QColor(0x77, 0x77, 0x77) << true << white << black;
+    QTest::newRow("desktop's black on a dark grey: white")
+        << black << true << QColor(0x30, 0x30, 0x30) << white;
+    QTest::newRow("desktop's white on the heading's grey: kept")
+        << white << true << QColor(109, 109, 109) << white;
+    QTest::newRow("the layout's olive stays, whatever the desktop")
+        << white << false << white << QColor(128, 128, 0);
+}
+
+void TestForms::textColourOnAFixedBackground() {
+    QFETCH(QColor, desktopText);
+    QFETCH(bool, systemColour);
+    QFETCH(QColor, background);
+    QFETCH(QColor, shown);
+    struct Restore {
+        QPalette light = QApplication::palette();
+        ~Restore() { QApplication::setPalette(light); }
+    } restore;
+    QPalette desktop = restore.light;
+    desktop.setColor(QPalette::WindowText, desktopText);
+    QApplication::setPalette(desktop);
+    const forms::TColor color = systemColour ? forms::clWindowText : forms::clOlive;
+    QCOMPARE(color.ToTextColorOn(background), shown);
+}
+
 void TestForms::textColourReadsOnItsBackground_data() {
     QTest::addColumn<QColor>("formColour");  // the form's stored background
     QTest::addColumn<QColor>("boxColour");
