@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "ProgramWindow.h"
 #include "XSession.h"
 
 using e2e::kPatience;
@@ -17,7 +18,6 @@ namespace {
 constexpr int kPatienceMs = static_cast<int>(kPatience.count());
 constexpr QSize kScreen{2560, 1600};
 constexpr QRect kAtScale1{120, 40, 393, 612};
-constexpr QPoint kExitButton{264 + 56, 512 + 16};  // the middle of "Выход", in the window's pixels
 constexpr bool kSanitized = UMN_SANITIZED;
 
 struct Outcome {
@@ -52,9 +52,9 @@ private slots:
 private:
     QProcessEnvironment Environment(const XSession& x) const;
     // Starts the program, with a limit on its address space in KiB where one is given.
-    void Start(QProcess& program, const QProcessEnvironment& environment, int addressSpaceKiB = 0);
+    void Start(e2e::ProgramWindow& program, const QProcessEnvironment& environment, int addressSpaceKiB = 0);
     // The program's window at that place, then a click on "Выход" ending it with status 0.
-    void ExpectWindowThatWorks(XSession& x, QProcess& program, const QRect& geometry);
+    void ExpectWindowThatWorks(e2e::ProgramWindow& program, const QRect& geometry);
 
     QTemporaryDir runtimeDir_;
 };
@@ -72,41 +72,24 @@ QProcessEnvironment E2eEnvironment::Environment(const XSession& x) const {
     return environment;
 }
 
-void E2eEnvironment::Start(QProcess& program, const QProcessEnvironment& environment, int addressSpaceKiB) {
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::SeparateChannels);
+void E2eEnvironment::Start(e2e::ProgramWindow& program, const QProcessEnvironment& environment,
+                           int addressSpaceKiB) {
     if (addressSpaceKiB > 0) {
-        program.start(QStringLiteral("/bin/sh"),
-                      {QStringLiteral("-c"), QStringLiteral("ulimit -v \"$1\" && exec \"$0\""),
-                       QStringLiteral(UMN_PROGRAM), QString::number(addressSpaceKiB)});
+        program.Launch(QStringLiteral("/bin/sh"),
+                       {QStringLiteral("-c"), QStringLiteral("ulimit -v \"$1\" && exec \"$0\""),
+                        QStringLiteral(UMN_PROGRAM), QString::number(addressSpaceKiB)},
+                       environment, QProcess::SeparateChannels);
     } else {
-        program.start(QStringLiteral(UMN_PROGRAM), {});
+        program.Launch(QStringLiteral(UMN_PROGRAM), {}, environment, QProcess::SeparateChannels);
     }
-    QVERIFY2(program.waitForStarted(kPatienceMs), qPrintable(program.errorString()));
 }
 
-void E2eEnvironment::ExpectWindowThatWorks(XSession& x, QProcess& program, const QRect& geometry) {
-    std::vector<e2e::XWindow> windows;
-    QVERIFY2(WaitUntil([&] {
-                 windows = x.MappedWindowsOf(program.processId());
-                 return !windows.empty() || program.state() == QProcess::NotRunning;
-             }),
-             "the program showed no window");
-    if (program.state() != QProcess::Running) {
-        QFAIL(qPrintable(QStringLiteral("the program ended instead of showing its window: ") +
-                         QString::fromLocal8Bit(program.readAllStandardError())));
-    }
-    QCOMPARE(windows.size(), std::size_t{1});
-    QCOMPARE(x.Geometry(windows.front()), geometry);
-    // The problem is drawn before the window first shows: text in its frame means it is painted.
-    const double scale = geometry.width() / 393.0;
-    const QRect problem(geometry.topLeft() + QPoint(16, 120) * scale, QSize(361, 55) * scale);
-    QVERIFY2(WaitUntil([&] { return e2e::CountDarkPixels(x.Grab(problem)) > 50; }),
-             "the window shows no problem");
-    x.Click(geometry.topLeft() + kExitButton * scale);
-    QVERIFY2(program.waitForFinished(kPatienceMs), "the program is still running after a click on Выход");
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 0);
+void E2eEnvironment::ExpectWindowThatWorks(e2e::ProgramWindow& program, const QRect& geometry) {
+    program.AwaitWindow(geometry.width() / 393.0);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(program.Geometry(), geometry);
+    program.Click(e2e::ProgramWindow::kExit.center());
+    program.ExpectEndsWithStatus0();
 }
 
 // Each from outside: the variable Qt reads, the server's resources (Xft.dpi, as xrdb sets them),
@@ -172,12 +155,12 @@ void E2eEnvironment::scaleSettings() {
     QProcessEnvironment environment = Environment(x);
     for (const QString& variable : variables)
         environment.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
-    QProcess program;
+    e2e::ProgramWindow program(x);
     Start(program, environment);
     if (QTest::currentTestFailed()) return;
-    ExpectWindowThatWorks(x, program, geometry);
+    ExpectWindowThatWorks(program, geometry);
     if (QTest::currentTestFailed()) return;
-    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+    const QString errors = QString::fromLocal8Bit(program.Process().readAllStandardError());
     const QStringList own = OwnLines(errors);
     if (setting.isEmpty()) {
         QCOMPARE(own, QStringList());
@@ -202,18 +185,15 @@ void E2eEnvironment::littleMemory() {
     if (kSanitized)
         QSKIP("AddressSanitizer reserves terabytes of address space: no limit of ulimit -v leaves it room");
     XSession x(kScreen);
-    QProcess program;
-    Start(program, Environment(x), kib);
+    e2e::ProgramWindow trainer(x);
+    Start(trainer, Environment(x), kib);
     if (QTest::currentTestFailed()) return;
-    std::vector<e2e::XWindow> windows;
-    QVERIFY2(WaitUntil([&] {
-                 windows = x.MappedWindowsOf(program.processId());
-                 return !windows.empty() || program.state() == QProcess::NotRunning;
-             }),
+    QProcess& program = trainer.Process();
+    QVERIFY2(WaitUntil([&] { return !trainer.Windows().empty() || program.state() == QProcess::NotRunning; }),
              "the program neither showed a window nor ended");
     if (program.state() == QProcess::Running) {
         qInfo("%d KiB: the window came", kib);
-        ExpectWindowThatWorks(x, program, kAtScale1);
+        ExpectWindowThatWorks(trainer, kAtScale1);
         return;
     }
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
@@ -228,9 +208,10 @@ void E2eEnvironment::littleMemory() {
 // A screen of 256 colours from a palette, which the window's card cannot be shown on.
 void E2eEnvironment::paletteScreen() {
     XSession x(QSize(1024, 768), 8);
-    QProcess program;
-    Start(program, Environment(x));
+    e2e::ProgramWindow trainer(x);
+    Start(trainer, Environment(x));
     if (QTest::currentTestFailed()) return;
+    QProcess& program = trainer.Process();
     QVERIFY2(program.waitForFinished(kPatienceMs), "the program is still running");
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 1);

@@ -17,6 +17,7 @@
 #include <memory>
 #include <set>
 
+#include "ProgramWindow.h"
 #include "XSession.h"
 #include "assets/Assets.h"
 #include "assets/CardPainter.h"
@@ -29,9 +30,7 @@ namespace {
 constexpr int kPatienceMs = static_cast<int>(kPatience.count());
 
 // Places within the window.
-constexpr QRect kProblemFrame{16, 120, 361, 55};
 constexpr QRect kNext{264, 192, 113, 33};
-constexpr QRect kExit{264, 512, 113, 33};
 constexpr QRect kDigit1{16, 472, 66, 33};
 constexpr QRect kBackspace{160, 512, 66, 33};
 
@@ -243,23 +242,15 @@ private:
     // Starts the program, at that scale (QT_SCALE_FACTOR, unless the desktop gives it), and waits
     // until its window shows a problem; fails the test otherwise.
     void StartProgram(qreal scale = 1, const Launch& launch = {});
-    // Closes the window with Esc and checks that the program ends with status 0.
-    void CloseWithEsc();
     QProcessEnvironment Environment() const;
-    // A point or area of the window in its own pixels, on the screen.
-    QPoint OnScreen(QPoint inWindow) const {
-        return geometry_.topLeft() + (QPointF(inWindow) * scale_).toPoint();
-    }
-    QRect OnScreen(const QRect& inWindow) const {
-        return {OnScreen(inWindow.topLeft()), (QSizeF(inWindow.size()) * scale_).toSize()};
-    }
+    QPoint OnScreen(QPoint inWindow) const { return trainer_.OnScreen(inWindow); }
+    QRect OnScreen(const QRect& inWindow) const { return trainer_.OnScreen(inWindow); }
     // A pixel of the window, counted in screen pixels from its top-left corner.
-    QPoint Pixel(QPoint fromCorner) const { return geometry_.topLeft() + fromCorner; }
-    QImage Problem() const { return x_->Grab(OnScreen(kProblemFrame)); }
-    bool FocusWindow();
+    QPoint Pixel(QPoint fromCorner) const { return trainer_.Geometry().topLeft() + fromCorner; }
+    QImage Problem() const { return trainer_.Grab(e2e::ProgramWindow::kProblemFrame); }
     // Empty if, wherever no control or text stands, the screen shows exactly the picture that the
     // window should at the current scale; else what differs.
-    QString CardMismatch() const { return CardMismatch(CardAt(scale_)); }
+    QString CardMismatch() const { return CardMismatch(CardAt(trainer_.Scale())); }
     QString CardMismatch(const QImage& card) const;
     // Checks one corner's outline on one row: a pixel just outside the circle neither drawn nor
     // clickable, one just inside drawn and taking the click.
@@ -271,11 +262,8 @@ private:
     e2e::XWindow sharedSentinel_ = 0;
     e2e::XWindow sentinel_ = 0;
     QTemporaryDir runtimeDir_;
-    QProcess program_;
+    e2e::ProgramWindow trainer_;
     QProcess compositor_;
-    e2e::XWindow window_ = 0;
-    QRect geometry_;
-    qreal scale_ = 1;
 };
 
 void E2eWindow::initTestCase() {
@@ -291,16 +279,11 @@ void E2eWindow::initTestCase() {
 }
 
 void E2eWindow::cleanup() {
-    if (program_.state() != QProcess::NotRunning) {
-        program_.kill();
-        program_.waitForFinished(kPatienceMs);
-    }
+    trainer_.Stop();
     if (compositor_.state() != QProcess::NotRunning) {
         compositor_.kill();
         compositor_.waitForFinished(kPatienceMs);
     }
-    window_ = 0;
-    scale_ = 1;
     own_.reset();
     x_ = shared_.get();
     sentinel_ = sharedSentinel_;
@@ -357,39 +340,12 @@ void E2eWindow::StartProgram(qreal scale, const Launch& launch) {
     QProcessEnvironment environment = Environment();
     for (const QString& variable : launch.environment)
         environment.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
-    environment.insert(QStringLiteral("DISPLAY"), x_->DisplayName());
     if (scale != 1 && !launch.desktopScale)
         environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
-    scale_ = scale;
-    program_.setProcessEnvironment(environment);
+    trainer_.UseServer(*x_);
     // Sanitizer reports and Qt's warnings belong in the test's log, unless the test reads them.
-    program_.setProcessChannelMode(launch.readErrors ? QProcess::SeparateChannels
-                                                     : QProcess::ForwardedChannels);
-    program_.start(launch.program, {});
-    QVERIFY2(program_.waitForStarted(kPatienceMs), qPrintable(program_.errorString()));
-
-    std::vector<e2e::XWindow> windows;
-    QVERIFY2(WaitUntil([&] {
-                 windows = x_->MappedWindowsOf(program_.processId());
-                 return !windows.empty() || program_.state() == QProcess::NotRunning;
-             }),
-             "the program showed no window");
-    if (program_.state() != QProcess::Running) {
-        QFAIL(qPrintable(QStringLiteral("the program ended instead of showing its window: ") +
-                         QString::fromUtf8(program_.readAllStandardError())));
-    }
-    QCOMPARE(windows.size(), std::size_t{1});
-    window_ = windows.front();
-    geometry_ = x_->Geometry(window_);
-    // The problem is in place before the window first shows, so text in its frame means it is drawn.
-    QVERIFY2(WaitUntil([&] { return e2e::CountDarkPixels(Problem()) > 50; }), "the window shows no problem");
-}
-
-bool E2eWindow::FocusWindow() {
-    // Without a window manager the focus would follow the pointer; giving it explicitly keeps the
-    // pointer free and the outcome independent of where it happens to be.
-    x_->SetInputFocus(window_);
-    return WaitUntil([&] { return x_->Focused() == window_; });
+    trainer_.Start(launch.program, {}, environment,
+                   launch.readErrors ? QProcess::SeparateChannels : QProcess::ForwardedChannels, scale);
 }
 
 void E2eWindow::opensAtItsPlaceWithoutBorder_data() {
@@ -406,10 +362,10 @@ void E2eWindow::opensAtItsPlaceWithoutBorder() {
     QFETCH(QRect, geometry);
     StartProgram(scale);
     if (QTest::currentTestFailed()) return;
-    QCOMPARE(geometry_, geometry);
+    QCOMPARE(trainer_.Geometry(), geometry);
     // Without a window manager nothing draws a border anyway; what counts is that the window asks
     // for none: decorations flag set, no decorations.
-    const auto hints = x_->Property32(window_, "_MOTIF_WM_HINTS");
+    const auto hints = x_->Property32(trainer_.Window(), "_MOTIF_WM_HINTS");
     QVERIFY2(hints.size() >= 3, "the window has no Motif hints");
     QVERIFY(hints[0] & 2);
     QCOMPARE(hints[2], 0UL);
@@ -439,7 +395,7 @@ void E2eWindow::keepsInsideSmallScreens() {
     if (QTest::currentTestFailed()) return;
     StartProgram(scale);
     if (QTest::currentTestFailed()) return;
-    QCOMPARE(geometry_, geometry);
+    QCOMPARE(trainer_.Geometry(), geometry);
 }
 
 void E2eWindow::cornersAreCutOff_data() {
@@ -473,9 +429,10 @@ void E2eWindow::cornersAreCutOff() {
     }
     StartProgram(scale);
     if (QTest::currentTestFailed()) return;
-    QCOMPARE(x_->Depth(window_), compositor ? 32 : 24);
+    QCOMPARE(x_->Depth(trainer_.Window()), compositor ? 32 : 24);
     const auto mirrored = [&](int x, int y) {
-        return Pixel(QPoint(right ? geometry_.width() - 1 - x : x, bottom ? geometry_.height() - 1 - y : y));
+        return Pixel(QPoint(right ? trainer_.Geometry().width() - 1 - x : x,
+                            bottom ? trainer_.Geometry().height() - 1 - y : y));
     };
     const QPoint corner = mirrored(1, 1);
     const int in = int(6 * scale);
@@ -496,10 +453,10 @@ void E2eWindow::cornersAreCutOff() {
 }
 
 void E2eWindow::CheckOutlineStep(bool right, bool bottom, int row) {
-    const double crossing = OutlineCrossing(scale_, row);
+    const double crossing = OutlineCrossing(trainer_.Scale(), row);
     const auto mirrored = [&](int x) {
-        return Pixel(
-            QPoint(right ? geometry_.width() - 1 - x : x, bottom ? geometry_.height() - 1 - row : row));
+        return Pixel(QPoint(right ? trainer_.Geometry().width() - 1 - x : x,
+                            bottom ? trainer_.Geometry().height() - 1 - row : row));
     };
     // Centres a pixel or so either side of the circle.
     const QPoint outside = mirrored(int(crossing - 1));
@@ -544,7 +501,8 @@ void E2eWindow::outlineStepsByOneScreenPixel() {
 }
 
 QString E2eWindow::CardMismatch(const QImage& card) const {
-    return e2e::CardMismatch(x_->Grab(geometry_).convertToFormat(QImage::Format_RGB32), card, scale_);
+    return e2e::CardMismatch(x_->Grab(trainer_.Geometry()).convertToFormat(QImage::Format_RGB32), card,
+                             trainer_.Scale());
 }
 
 void E2eWindow::showsTheCardBehindItsControls_data() {
@@ -577,7 +535,7 @@ void E2eWindow::showsTheCardBehindItsControls() {
     QString mismatch;
     QVERIFY2(WaitUntil([&] { return (mismatch = CardMismatch()).isEmpty(); }), qPrintable(mismatch));
 
-    const QImage screen = x_->Grab(geometry_).convertToFormat(QImage::Format_RGB32);
+    const QImage screen = x_->Grab(trainer_.Geometry()).convertToFormat(QImage::Format_RGB32);
     const auto near = [](QRgb actual, QRgb expected) {
         return std::abs(qRed(actual) - qRed(expected)) <= 48 &&
                std::abs(qGreen(actual) - qGreen(expected)) <= 48 &&
@@ -592,7 +550,8 @@ void E2eWindow::showsTheCardBehindItsControls() {
     QVERIFY(near(at(4, 605), qRgb(240, 244, 250)));    // the bottom-left wedge
 
     // The problem stands over the card: dark glyphs, and the card between them.
-    const QImage problem = screen.copy(OnScreen(QRect(20, 125, 300, 41)).translated(-geometry_.topLeft()));
+    const QImage problem =
+        screen.copy(OnScreen(QRect(20, 125, 300, 41)).translated(-trainer_.Geometry().topLeft()));
     QVERIFY(e2e::CountDarkPixels(problem) > 50);
     const QRgb cardInside = CardAt(scale).pixel((QPointF(60, 170) * scale).toPoint());
     QVERIFY(e2e::CountPixels(problem, cardInside) > problem.width() * problem.height() / 2);
@@ -642,7 +601,7 @@ void E2eWindow::followsANewScaleOfItsScreen() {
     x_->PublishXftDpi(96);
     StartProgram();
     if (QTest::currentTestFailed()) return;
-    QCOMPARE(geometry_, QRect(120, 40, 393, 612));
+    QCOMPARE(trainer_.Geometry(), QRect(120, 40, 393, 612));
 
     QImage switched;
     for (const auto& [dpi, scale, geometry] :
@@ -650,10 +609,9 @@ void E2eWindow::followsANewScaleOfItsScreen() {
         x_->PublishXftDpi(dpi);
         // Captured by a name of its own: clang before 16 cannot capture a structured binding.
         QVERIFY2(
-            WaitUntil([&, &wanted = geometry] { return x_->Geometry(window_) == wanted; }),
+            WaitUntil([&, &wanted = geometry] { return x_->Geometry(trainer_.Window()) == wanted; }),
             qPrintable(QStringLiteral("at %1 dpi the window is not where it would have opened").arg(dpi)));
-        geometry_ = geometry;
-        scale_ = scale;
+        trainer_.Rescaled(scale);
         QString mismatch;
         QVERIFY2(WaitUntil([&] { return (mismatch = CardMismatch()).isEmpty(); }),
                  qPrintable(QStringLiteral("at %1 dpi: %2").arg(dpi).arg(mismatch)));
@@ -661,21 +619,20 @@ void E2eWindow::followsANewScaleOfItsScreen() {
         if (QTest::currentTestFailed()) return;
         CheckOutlineStep(true, true, int(6 * scale));
         if (QTest::currentTestFailed()) return;
-        if (scale == 2) switched = x_->Grab(geometry_).convertToFormat(QImage::Format_RGB32);
+        if (scale == 2) switched = x_->Grab(trainer_.Geometry()).convertToFormat(QImage::Format_RGB32);
     }
 
-    program_.kill();
-    program_.waitForFinished(kPatienceMs);
+    trainer_.Stop();
     StartProgram(2);
     if (QTest::currentTestFailed()) return;
     QImage started;
-    const QRect problemLine = OnScreen(QRect(16, 95, 377, 82)).translated(-geometry_.topLeft());
+    const QRect problemLine = OnScreen(QRect(16, 95, 377, 82)).translated(-trainer_.Geometry().topLeft());
     const auto problemBlanked = [&](QImage image) {
         QPainter(&image).fillRect(problemLine, Qt::black);
         return image;
     };
     // Repainted in full once the problem line shows, which StartProgram waited for.
-    started = x_->Grab(geometry_).convertToFormat(QImage::Format_RGB32);
+    started = x_->Grab(trainer_.Geometry()).convertToFormat(QImage::Format_RGB32);
 
     QVERIFY2(problemBlanked(switched) == problemBlanked(started),
              "after the change to 2x the window differs from one started at 2x");
@@ -705,7 +662,7 @@ void E2eWindow::takesTheScaleOfTheDesktopsResources() {
     launch.desktopScale = true;
     StartProgram(scale, launch);
     if (QTest::currentTestFailed()) return;
-    QCOMPARE(geometry_, geometry);
+    QCOMPARE(trainer_.Geometry(), geometry);
     QString mismatch;
     QVERIFY2(WaitUntil([&] { return (mismatch = CardMismatch()).isEmpty(); }), qPrintable(mismatch));
 }
@@ -727,7 +684,7 @@ void E2eWindow::keyboardDigitEntersNothing() {
     StartProgram();
     if (QTest::currentTestFailed()) return;
     const QImage blank = Problem();
-    QVERIFY2(FocusWindow(), "the window did not get the keyboard focus");
+    QVERIFY2(trainer_.Focus(), "the window did not get the keyboard focus");
     QVERIFY(x_->TapKey(XK_7));
     // Input is handled in order: once the clicked 1 shows, the key has been dealt with. One
     // backspace then clears the answer only if the key added nothing to it.
@@ -738,25 +695,13 @@ void E2eWindow::keyboardDigitEntersNothing() {
              "one backspace did not clear the answer: the keyboard digit was entered too");
 }
 
-void E2eWindow::closes_data() {
-    QTest::addColumn<bool>("byKey");
-    QTest::newRow("Esc key") << true;
-    QTest::newRow("exit button") << false;
-}
+void E2eWindow::closes_data() { e2e::ProgramWindow::CloseRows(); }
 
 void E2eWindow::closes() {
     QFETCH(bool, byKey);
     StartProgram();
     if (QTest::currentTestFailed()) return;
-    if (byKey) {
-        QVERIFY2(FocusWindow(), "the window did not get the keyboard focus");
-        QVERIFY(x_->TapKey(XK_Escape));
-    } else {
-        x_->Click(OnScreen(kExit.center()));
-    }
-    QVERIFY2(program_.waitForFinished(kPatienceMs), "the program is still running");
-    QCOMPARE(program_.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program_.exitCode(), 0);
+    trainer_.Close(byKey, [&] { trainer_.Click(e2e::ProgramWindow::kExit.center()); });
 }
 
 void E2eWindow::refusesToStartWithoutDisplay_data() {
@@ -855,14 +800,6 @@ void E2eWindow::startsAsTheServersOnlyClient() {
     }
 }
 
-void E2eWindow::CloseWithEsc() {
-    QVERIFY2(FocusWindow(), "the window did not get the keyboard focus");
-    QVERIFY(x_->TapKey(XK_Escape));
-    QVERIFY2(program_.waitForFinished(kPatienceMs), "the program is still running");
-    QCOMPARE(program_.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program_.exitCode(), 0);
-}
-
 // A Qt without its JPEG reader, the imageformats plugin qjpeg, which a trimmed installation may
 // lack: the program runs beside a qt.conf whose plugin folder has everything but imageformats.
 // The window then shows the card's own drawing, which the JPEG was made from, and says why.
@@ -890,7 +827,7 @@ void E2eWindow::paintsItsCardWithoutTheJpegReader() {
 
     StartProgram(1, {program, {}, true});
     if (QTest::currentTestFailed()) return;
-    QCOMPARE(geometry_, QRect(120, 40, 393, 612));
+    QCOMPARE(trainer_.Geometry(), QRect(120, 40, 393, 612));
     // Exactly the drawing at 1x, which differs from the stored JPEG: the JPEG was not read.
     const QImage painted = assets::PaintCard(1).convertToFormat(QImage::Format_RGB32);
     const QString mismatch = CardMismatch(painted);
@@ -910,10 +847,10 @@ void E2eWindow::paintsItsCardWithoutTheJpegReader() {
     QVERIFY2(mean <= 8,
              qPrintable(QStringLiteral("the drawing is %1 a channel off the JPEG on average").arg(mean)));
 
-    CloseWithEsc();
+    trainer_.CloseWithEsc();
     if (QTest::currentTestFailed()) return;
-    const QString problem =
-        OneLineProblem(QString::fromUtf8(program_.readAllStandardError()), {QStringLiteral("JPEG")});
+    const QString problem = OneLineProblem(QString::fromUtf8(trainer_.Process().readAllStandardError()),
+                                           {QStringLiteral("JPEG")});
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
@@ -946,21 +883,23 @@ void E2eWindow::saysWhichFontsAreMissing() {
     if (goesOn) {
         StartProgram(1, {QStringLiteral(UMN_PROGRAM), {variable}, true});
         if (QTest::currentTestFailed()) return;
-        CloseWithEsc();
+        trainer_.CloseWithEsc();
         if (QTest::currentTestFailed()) return;
     } else {
         QProcessEnvironment environment = Environment();
         environment.insert(QStringLiteral("DISPLAY"), x_->DisplayName());
         environment.insert(QStringLiteral("FONTCONFIG_FILE"), config);
-        program_.setProcessEnvironment(environment);
-        program_.setProcessChannelMode(QProcess::SeparateChannels);
-        program_.start(QStringLiteral(UMN_PROGRAM), {});
-        QVERIFY2(program_.waitForStarted(kPatienceMs), qPrintable(program_.errorString()));
-        QVERIFY2(program_.waitForFinished(kPatienceMs), "the program neither gave up nor ended");
-        QCOMPARE(program_.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program_.exitCode(), 1);
+        trainer_.Process().setProcessEnvironment(environment);
+        trainer_.Process().setProcessChannelMode(QProcess::SeparateChannels);
+        trainer_.Process().start(QStringLiteral(UMN_PROGRAM), {});
+        QVERIFY2(trainer_.Process().waitForStarted(kPatienceMs),
+                 qPrintable(trainer_.Process().errorString()));
+        QVERIFY2(trainer_.Process().waitForFinished(kPatienceMs), "the program neither gave up nor ended");
+        QCOMPARE(trainer_.Process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(trainer_.Process().exitCode(), 1);
     }
-    const QString problem = OneLineProblem(QString::fromUtf8(program_.readAllStandardError()), named);
+    const QString problem =
+        OneLineProblem(QString::fromUtf8(trainer_.Process().readAllStandardError()), named);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 

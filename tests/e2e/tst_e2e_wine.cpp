@@ -27,6 +27,7 @@
 #include <utility>
 
 #include "DecimalProduct.h"
+#include "ProgramWindow.h"
 #include "XSession.h"
 #include "assets/Assets.h"
 #include "assets/CardPainter.h"
@@ -218,14 +219,9 @@ private:
     // Starts the program and waits until its window shows a problem and follows the pointer; fails
     // the test otherwise.
     void StartProgram();
-    std::vector<e2e::XWindow> ProgramWindows() const;
-    QPoint OnScreen(QPoint inWindow) const {
-        return geometry_.topLeft() + (QPointF(inWindow) * scale_).toPoint();
-    }
-    QRect OnScreen(const QRect& inWindow) const {
-        return {OnScreen(inWindow.topLeft()), (QSizeF(inWindow.size()) * scale_).toSize()};
-    }
-    QImage Grab(const QRect& inWindow) const { return x_->Grab(OnScreen(inWindow)); }
+    QPoint OnScreen(QPoint inWindow) const { return trainer_.OnScreen(inWindow); }
+    QRect OnScreen(const QRect& inWindow) const { return trainer_.OnScreen(inWindow); }
+    QImage Grab(const QRect& inWindow) const { return trainer_.Grab(inWindow); }
     QImage Line() const { return Grab(kLine); }
     // The screen's pixels there once they satisfy the condition and a second grab finds them
     // alike, so that no half-done repaint is taken; null if that does not happen in time.
@@ -244,7 +240,6 @@ private:
     // fails the test where the line does not read as a problem.
     std::optional<Problem> StartAndReadProblem(std::vector<Glyph>& glyphs, std::string& line);
     void Check(QRgb colour, QImage* verdict = nullptr);
-    bool FocusWindow();
     void WriteScreenshot();
 
     const QString wine_;
@@ -253,9 +248,7 @@ private:
     const qreal scale_;
     std::unique_ptr<e2e::XSession> x_;
     e2e::XWindow sentinel_ = 0;
-    QProcess process_;
-    e2e::XWindow window_ = 0;
-    QRect geometry_;
+    e2e::ProgramWindow trainer_;
     // Set by a test after which Wine's server of the prefix is restarted.
     bool restartServer_ = false;
 };
@@ -267,16 +260,13 @@ void E2eWine::initTestCase() {
     } catch (const std::exception& fault) {
         QFAIL(fault.what());
     }
+    trainer_.UseServer(*x_);
     // Created before any window of the program, so each of them opens above it.
     sentinel_ = x_->CreateInputWindow(QRect(QPoint(0, 0), x_->ScreenSize()), kSentinelColour);
 }
 
 void E2eWine::cleanup() {
-    if (process_.state() != QProcess::NotRunning) {
-        process_.kill();
-        process_.waitForFinished(kPatienceMs);
-    }
-    window_ = 0;
+    trainer_.Stop();
     x_->DiscardEvents();
     if (std::exchange(restartServer_, false)) {
         QProcess server;
@@ -300,46 +290,15 @@ void E2eWine::cleanupTestCase() {
     }
 }
 
-std::vector<e2e::XWindow> E2eWine::ProgramWindows() const {
-    // Wine keeps the process of the command it was given, and names its windows' class after the
-    // program's file; either finds them.
-    std::vector<e2e::XWindow> windows = x_->MappedWindowsOf(process_.processId());
-    if (windows.empty()) windows = x_->MappedWindowsOfClass(QFileInfo(program_).fileName());
-    // Wine's window for the input method, when it shows, is a single pixel.
-    std::erase_if(windows, [&](e2e::XWindow window) {
-        const QSize size = x_->Geometry(window).size();
-        return size.width() <= 1 && size.height() <= 1;
-    });
-    return windows;
-}
-
 void E2eWine::StartProgram() {
     x_->MovePointer(kParking);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), x_->DisplayName());
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    process_.setProcessEnvironment(environment);
     // Wine's and the program's messages belong in the test's log.
-    process_.setProcessChannelMode(QProcess::ForwardedChannels);
-    process_.start(wine_, {program_});
-    QVERIFY2(process_.waitForStarted(kPatienceMs), qPrintable(process_.errorString()));
-
-    std::vector<e2e::XWindow> windows;
-    QVERIFY2(WaitUntil(
-                 [&] {
-                     windows = ProgramWindows();
-                     return !windows.empty() || process_.state() == QProcess::NotRunning;
-                 },
-                 std::chrono::duration_cast<std::chrono::milliseconds>(kWineStart)),
-             "the program showed no window");
-    QVERIFY2(process_.state() == QProcess::Running,
-             qPrintable(QStringLiteral("the program ended, with status %1, instead of showing its window")
-                            .arg(process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1)));
-    QCOMPARE(windows.size(), std::size_t{1});
-    window_ = windows.front();
-    geometry_ = x_->Geometry(window_);
-    // The problem is in place before the window first shows, so text in its frame means it is drawn.
-    QVERIFY2(WaitUntil([&] { return e2e::CountDarkPixels(Line()) > 50; }), "the window shows no problem");
+    trainer_.Start(wine_, {program_}, environment, QProcess::ForwardedChannels, scale_,
+                   std::chrono::duration_cast<std::chrono::milliseconds>(kWineStart),
+                   QFileInfo(program_).fileName());
+    if (QTest::currentTestFailed()) return;
 
     // Under Wine a window that shows need not take input yet: the pointer goes to and fro over
     // Выход until its edge is drawn hovered, and only then does anything click. A window that does
@@ -465,13 +424,6 @@ void E2eWine::Check(QRgb colour, QImage* verdict) {
     if (verdict != nullptr) *verdict = shown;
 }
 
-bool E2eWine::FocusWindow() {
-    // Without a window manager nothing hands the focus over; given explicitly, it keeps the pointer
-    // free and the outcome independent of where it happens to be.
-    x_->SetInputFocus(window_);
-    return WaitUntil([&] { return x_->Focused() == window_; });
-}
-
 void E2eWine::opensAtItsPlaceWithoutBorder() {
     StartProgram();
     if (QTest::currentTestFailed()) return;
@@ -479,10 +431,10 @@ void E2eWine::opensAtItsPlaceWithoutBorder() {
     const QRect expected(
         QPoint(qRound(kExpectedGeometry.x() * scale_), qRound(kExpectedGeometry.y() * scale_)),
         QSize(qCeil(kExpectedGeometry.width() * scale_), qCeil(kExpectedGeometry.height() * scale_)));
-    QCOMPARE(geometry_, expected);
+    QCOMPARE(trainer_.Geometry(), expected);
     // What counts without a window manager is that the window asks for no border: decorations
     // flag set, no decorations.
-    const auto hints = x_->Property32(window_, "_MOTIF_WM_HINTS");
+    const auto hints = x_->Property32(trainer_.Window(), "_MOTIF_WM_HINTS");
     QVERIFY2(hints.size() >= 3, "the window has no Motif hints");
     QVERIFY(hints[0] & 2);
     QCOMPARE(hints[2], 0UL);
@@ -504,8 +456,9 @@ void E2eWine::cornersAreCutOff() {
                                               right ? QStringLiteral("right") : QStringLiteral("left"));
             // In the screen's pixels: the cut grows with the scale.
             const auto mirrored = [&](int x, int y) {
-                return geometry_.topLeft() +
-                       QPoint(right ? geometry_.width() - 1 - x : x, bottom ? geometry_.height() - 1 - y : y);
+                return trainer_.Geometry().topLeft() +
+                       QPoint(right ? trainer_.Geometry().width() - 1 - x : x,
+                              bottom ? trainer_.Geometry().height() - 1 - y : y);
             };
             const QPoint corner = mirrored(1, 1);
             const QPoint inside = mirrored(qRound(6 * scale_), qRound(6 * scale_));
@@ -538,7 +491,7 @@ void E2eWine::showsTheCardBehindItsControls() {
                      : assets::PaintCard(scale_))
             .convertToFormat(QImage::Format_RGB32);
     const QString mismatch =
-        e2e::CardMismatch(x_->Grab(geometry_).convertToFormat(QImage::Format_RGB32), card, scale_);
+        e2e::CardMismatch(x_->Grab(trainer_.Geometry()).convertToFormat(QImage::Format_RGB32), card, scale_);
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
@@ -612,7 +565,7 @@ void E2eWine::WriteScreenshot() {
     const auto edge = [](const QImage& shot, const QRect& button) {
         return shot.copy(button.x(), button.y() + 3, 3, button.height() - 6);
     };
-    const QImage shot = Settled(QRect(QPoint(0, 0), geometry_.size()), [&](const QImage& image) {
+    const QImage shot = Settled(QRect(QPoint(0, 0), trainer_.Geometry().size()), [&](const QImage& image) {
         if (e2e::CountPixels(image.copy(kVerdict), kGreen) <= 20) return false;
         // Every button's edge alike that of Далее, which the pointer never touched.
         std::vector<QRect> buttons{kCheck, kExit, kComma, kBackspace};
@@ -632,26 +585,13 @@ void E2eWine::WriteScreenshot() {
     QVERIFY2(picture.save(screenshot_), qPrintable(QStringLiteral("cannot write ") + screenshot_));
 }
 
-void E2eWine::closes_data() {
-    QTest::addColumn<bool>("byKey");
-    QTest::newRow("Esc key") << true;
-    QTest::newRow("exit button") << false;
-}
+void E2eWine::closes_data() { e2e::ProgramWindow::CloseRows(); }
 
 void E2eWine::closes() {
     QFETCH(bool, byKey);
     StartProgram();
     if (QTest::currentTestFailed()) return;
-    if (byKey) {
-        QVERIFY2(FocusWindow(), "the window did not get the keyboard focus");
-        QVERIFY(x_->TapKey(XK_Escape));
-    } else {
-        Click(kExit, "Выход");
-        if (QTest::currentTestFailed()) return;
-    }
-    QVERIFY2(process_.waitForFinished(kPatienceMs), "the program is still running");
-    QCOMPARE(process_.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(process_.exitCode(), 0);
+    trainer_.Close(byKey, [&] { Click(kExit, "Выход"); });
 }
 
 // A school's copy with a file gone: Qt tells the pupil in a message box that the program cannot
@@ -669,35 +609,34 @@ void E2eWine::missingPluginIsToldInABox() {
     }
 
     x_->MovePointer(kParking);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), x_->DisplayName());
-    process_.setProcessEnvironment(environment);
-    process_.setProcessChannelMode(QProcess::SeparateChannels);
-    process_.start(wine_, {copy.filePath(QFileInfo(program_).fileName())});
-    QVERIFY2(process_.waitForStarted(kPatienceMs), qPrintable(process_.errorString()));
+    trainer_.Launch(wine_, {copy.filePath(QFileInfo(program_).fileName())},
+                    QProcessEnvironment::systemEnvironment(), QProcess::SeparateChannels,
+                    QFileInfo(program_).fileName());
+    if (QTest::currentTestFailed()) return;
+    QProcess& process = trainer_.Process();
     std::vector<e2e::XWindow> windows;
-    QVERIFY2(
-        WaitUntil(
-            [&] { return !(windows = ProgramWindows()).empty() || process_.state() == QProcess::NotRunning; },
-            std::chrono::duration_cast<std::chrono::milliseconds>(kWineStart)),
-        "no message box");
-    QVERIFY2(process_.state() == QProcess::Running, "the program ended without a message box");
+    QVERIFY2(WaitUntil(
+                 [&] {
+                     return !(windows = trainer_.Windows()).empty() ||
+                            process.state() == QProcess::NotRunning;
+                 },
+                 std::chrono::duration_cast<std::chrono::milliseconds>(kWineStart)),
+             "no message box");
+    QVERIFY2(process.state() == QProcess::Running, "the program ended without a message box");
     for (const e2e::XWindow window : windows)
         QVERIFY(x_->Geometry(window).size() != kExpectedGeometry.size());
 
     // The box's one button, OK, is its default: Enter presses it.
-    window_ = windows.back();
-    QVERIFY2(FocusWindow(), "the message box did not get the keyboard focus");
+    QVERIFY2(trainer_.Focus(windows.back()), "the message box did not get the keyboard focus");
     QVERIFY(x_->TapKey(XK_Return));
-    QVERIFY2(process_.waitForFinished(kPatienceMs), "the program is still running");
-    QCOMPARE(process_.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(process_.exitCode(), 1);
-    const QString said = QString::fromUtf8(process_.readAllStandardError());
+    QVERIFY2(process.waitForFinished(kPatienceMs), "the program is still running");
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    const QString said = QString::fromUtf8(process.readAllStandardError());
     QVERIFY2(
         said.contains(QStringLiteral("umnozhenie: неустранимая ошибка Qt: Could not find the Qt platform "
                                      "plugin \"windows\"")),
         qPrintable(said));
-    process_.setProcessChannelMode(QProcess::ForwardedChannels);
 }
 
 int main(int argc, char** argv) {
