@@ -84,7 +84,11 @@ def activate_bus(runtime):
 
 def root_bus_address():
     """The accessibility bus's address on the X root window, as a desktop's bus launcher puts it."""
-    found = subprocess.run(["xprop", "-root", "AT_SPI_BUS"], capture_output=True, text=True, timeout=PATIENCE)
+    try:
+        found = subprocess.run(["xprop", "-root", "AT_SPI_BUS"], capture_output=True, text=True,
+                               timeout=PATIENCE)
+    except FileNotFoundError:
+        fail("xprop is not installed (Debian: x11-utils)")
     return found.stdout if found.returncode == 0 and "=" in found.stdout else None
 
 
