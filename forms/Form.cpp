@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include "forms/Application.h"
+#include "forms/QtVersion.h"
 #include "forms/SpeedButton.h"
 
 namespace forms {
@@ -28,7 +29,7 @@ void TForm::DoCreate() {
     ratio_ = devicePixelRatioF();
     // Not asked while the form is being constructed: asked then, the accessibility bridge starts
     // before the form is complete, and LeakSanitizer's check at the program's end can crash.
-    accessible_ = QAccessible::isActive();
+    accessible_ = Reaching(QAccessible::isActive());
     FollowAccessibility();
     RunHandler(OnCreate);
     if (Visible) show();
@@ -110,10 +111,18 @@ void TForm::focusInEvent(QFocusEvent*) {}
 void TForm::focusOutEvent(QFocusEvent*) {}
 
 void TForm::accessibilityActiveChanged(bool active) {
+    active = Reaching(active);
     // Qt may tell the same news more than once.
     if (active == accessible_) return;
     accessible_ = active;
     FollowAccessibility();
+}
+
+// Qt's accessibility that does not reach the screen reader is left alone: its keys would type
+// unheard.
+bool TForm::Reaching(bool active) {
+    if (active && !reaching_) reaching_ = qt::AccessibilityReachesReader();
+    return active && *reaching_;
 }
 
 void TForm::FollowAccessibility() {

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "forms/Announcer.h"
 #include "forms/Navigation.h"
@@ -49,7 +50,8 @@ public:
     // button. Held keys press it once.
     void BindKey(char16_t key, TSpeedButton* button) { navigation_.BindKey(key, button); }
 
-    // Qt's accessibility as last heard of: active when an assistive technology is there.
+    // Qt's accessibility as last heard of: active when an assistive technology is there, and Qt
+    // reaches it (forms/QtVersion.h).
     bool AccessibilityActive() const { return accessible_; }
 
     // A screen reader has come to the reading focus (see TReaderGuide::ReaderCame): the keyboard
@@ -71,9 +73,13 @@ private:
     void CheckDevicePixelRatio();
     void accessibilityActiveChanged(bool active) override;
     void FollowAccessibility();
+    bool Reaching(bool active);
 
     qreal ratio_ = 1;
     bool accessible_ = false;
+    // Whether Qt's accessibility reached the screen reader when it first turned on; it is as it
+    // was then for the rest of the program's run.
+    std::optional<bool> reaching_;
     TKeyboardNavigation navigation_{*this, ActiveControl};
     TReaderGuide guide_{*this, ReadingFocus, ActiveControl, accessible_};
 };

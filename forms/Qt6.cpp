@@ -11,4 +11,7 @@ void ScaleByPlatformDpi() {}
 
 QStringList FontFamilies() { return QFontDatabase::families(); }
 
+// Qt 6's AT-SPI bridge registers once it is connected to the accessibility bus, however late.
+bool AccessibilityReachesReader() { return true; }
+
 }  // namespace forms::qt

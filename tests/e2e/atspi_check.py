@@ -9,9 +9,20 @@ Orca sets), starts the program again and checks the tree the program offers, pre
 through their Press action and with real keys, and listens for the events a screen reader would
 speak.
 
-    dbus-run-session -- /usr/bin/python3 atspi_check.py PROGRAM
+    dbus-run-session -- /usr/bin/python3 atspi_check.py [--bus desktop|activated] [--unheard] [--always-on] PROGRAM
+
+By default the bus is started by hand on an X server that resets as its last client leaves, which
+takes with it the bus's address the launcher puts on the root window (AT_SPI_BUS). With
+--bus desktop it is started as a desktop's autostart does, and the address stays; with
+--bus activated, D-Bus starts it when first asked, apart from the X session, and there is no
+address on the root window; run that under env -u DISPLAY, which the bus would inherit. With
+--unheard the program, with accessibility on, is to stay off the bus and deaf to every key but Esc,
+as without accessibility: what a program does that cannot register on the bus. With --always-on
+the check without accessibility is left out, for a program that takes accessibility to be on
+whenever the bus's address is on the root window, as Qt 5 does.
 """
 
+import argparse
 import decimal
 import os
 import subprocess
@@ -37,12 +48,14 @@ except ImportError as error:
 
 
 
-def start_bus():
+def start_bus(how, runtime):
     launcher = "/usr/libexec/at-spi-bus-launcher"
     if not os.path.exists(launcher):
         fail(f"the AT-SPI bus cannot start: {launcher} is missing (Debian: at-spi2-core)")
     if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
         fail("no D-Bus session bus: run this under dbus-run-session")
+    if how == "activated":
+        return activate_bus(runtime)
     # The memory backend: the launcher keeps IsEnabled in the desktop's settings otherwise.
     bus = subprocess.Popen([launcher, "--launch-immediately", "--a11y=0", "--screen-reader=0"],
                            env=dict(os.environ, GSETTINGS_BACKEND="memory"), stdout=subprocess.DEVNULL,
@@ -51,6 +64,32 @@ def start_bus():
     if bus.poll() is not None:
         fail(f"the AT-SPI bus cannot start: its launcher exited with status {bus.returncode}")
     return bus
+
+
+def activate_bus(runtime):
+    """The bus as D-Bus starts it, in this check's own runtime folder and with the memory backend;
+    the session bus hands it its own environment, which has no DISPLAY (see main)."""
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    session.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                      "UpdateActivationEnvironment",
+                      GLib.Variant("(a{ss})", ({"XDG_RUNTIME_DIR": runtime, "GSETTINGS_BACKEND": "memory"},)),
+                      None, Gio.DBusCallFlags.NONE, int(PATIENCE * 1000), None)
+    try:
+        session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None, None,
+                          Gio.DBusCallFlags.NONE, int(PATIENCE * 1000), None)
+    except GLib.Error as error:
+        fail(f"D-Bus did not start the AT-SPI bus: {error.message}")
+    return None
+
+
+def root_bus_address():
+    """The accessibility bus's address on the X root window, as a desktop's bus launcher puts it."""
+    try:
+        found = subprocess.run(["xprop", "-root", "AT_SPI_BUS"], capture_output=True, text=True,
+                               timeout=PATIENCE)
+    except FileNotFoundError:
+        fail("xprop is not installed (Debian: x11-utils)")
+    return found.stdout if found.returncode == 0 and "=" in found.stdout else None
 
 
 def enable_accessibility():
@@ -243,17 +282,18 @@ def focused():
     return [name for kind, _, name in events if kind == "focus:"]
 
 
-def check_inactive(program, environment):
-    """Accessibility off: the program stays off the bus, and no key but Esc changes its window."""
+def check_inactive(program, environment, how="without accessibility"):
+    """Accessibility off (or unheard): the program stays off the bus, and no key but Esc changes its
+    window."""
     trainer = subprocess.Popen([program], env=environment)
     try:
         window = focus_window(trainer.pid)
         before = painted(window)
         keys("5", "comma", "BackSpace", "Tab", "Right", "Down", "space", "Return")
         if picture(window) != before:
-            fail("without accessibility a key changed the window")
+            fail(f"{how} a key changed the window")
         if find_app(trainer.pid) is not None:
-            fail("without accessibility the program is on the AT-SPI bus")
+            fail(f"{how} the program is on the AT-SPI bus")
         keys("Escape")
         status = trainer.wait(timeout=PATIENCE)
         if status != 0:
@@ -357,26 +397,44 @@ def check_active(program, environment):
 
 
 def main():
-    if len(sys.argv) != 2:
-        fail("usage: atspi_check.py PROGRAM")
-    program = sys.argv[1]
-    xvfb, display = start_xvfb(fail)
+    parser = argparse.ArgumentParser(description="The trainer over AT-SPI.")
+    parser.add_argument("--bus", choices=("launched", "desktop", "activated"), default="launched")
+    parser.add_argument("--unheard", action="store_true")
+    parser.add_argument("--always-on", action="store_true")
+    parser.add_argument("program")
+    options = parser.parse_args()
+    program = options.program
+    if options.bus == "activated" and "DISPLAY" in os.environ:
+        fail("the bus D-Bus starts would be on the display DISPLAY names: run this under env -u DISPLAY")
+    # A desktop keeps its X server's clients, so the server never resets.
+    xvfb, display = start_xvfb(fail, ["-noreset"] if options.bus == "desktop" else [])
     os.environ["DISPLAY"] = display
-    bus = start_bus()
     runtime = tempfile.TemporaryDirectory()
+    bus = start_bus(options.bus, runtime.name)
+    if options.bus == "desktop":
+        wait_until(root_bus_address, "the bus's address on the root window (AT_SPI_BUS)")
+    elif options.bus == "activated" and root_bus_address() is not None:
+        fail(f"the X root window has the bus's address: {root_bus_address()}")
     environment = dict(os.environ, XDG_RUNTIME_DIR=runtime.name)
     for name in ("QT_QPA_PLATFORM", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "AT_SPI_BUS_ADDRESS"):
         environment.pop(name, None)
     try:
         pyatspi.Registry.registerEventListener(record, "object:state-changed:showing", "object:announcement",
                                                "focus:")
-        check_inactive(program, environment)
+        if not options.always_on:
+            check_inactive(program, environment)
         enable_accessibility()
+        if options.unheard:
+            check_inactive(program, environment, "with accessibility on, unheard,")
+            print("atspi_check: off the bus and deaf to keys, with accessibility off and on")
+            return
         check_active(program, environment)
-        print("atspi_check: off the bus and deaf to keys without accessibility; with it the tree, "
-              "presses, keys, focus, speech and exit as expected")
+        if not options.always_on:
+            print("atspi_check: off the bus and deaf to keys without accessibility")
+        print("atspi_check: with accessibility the tree, presses, keys, focus, speech and exit as expected")
     finally:
-        bus.terminate()
+        if bus is not None:
+            bus.terminate()
         xvfb.terminate()
 
 
