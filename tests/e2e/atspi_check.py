@@ -17,7 +17,9 @@ takes with it the bus's address the launcher puts on the root window (AT_SPI_BUS
 --bus activated, D-Bus starts it when first asked, apart from the X session, and there is no
 address on the root window; run that under env -u DISPLAY, which the bus would inherit. With
 --unheard the program, with accessibility on, is to stay off the bus and deaf to every key but Esc,
-as without accessibility: what a program does that cannot register on the bus. With --always-on
+as without accessibility: what a program does that cannot register on the bus. Whether Qt 5's
+bridge can is a race between its start and the bus's answer, which a loaded machine can win: a
+program that is on the bus when its keys are tried may take them. With --always-on
 the check without accessibility is left out, for a program that takes accessibility to be on
 whenever the bus's address is on the root window, as Qt 5 does.
 """
@@ -282,17 +284,21 @@ def focused():
     return [name for kind, _, name in events if kind == "focus:"]
 
 
-def check_inactive(program, environment, how="without accessibility"):
+def check_inactive(program, environment, how="without accessibility", unless_heard=False):
     """Accessibility off (or unheard): the program stays off the bus, and no key but Esc changes its
-    window."""
+    window. unless_heard: a program that did get onto the bus may take keys, since it is heard."""
     trainer = subprocess.Popen([program], env=environment)
     try:
         window = focus_window(trainer.pid)
         before = painted(window)
         keys("5", "comma", "BackSpace", "Tab", "Right", "Down", "space", "Return")
-        if picture(window) != before:
+        changed = picture(window) != before
+        heard = find_app(trainer.pid) is not None
+        if unless_heard and heard:
+            print("atspi_check: the program got onto the bus after all, and takes keys heard")
+        elif changed:
             fail(f"{how} a key changed the window")
-        if find_app(trainer.pid) is not None:
+        elif heard:
             fail(f"{how} the program is on the AT-SPI bus")
         keys("Escape")
         status = trainer.wait(timeout=PATIENCE)
@@ -425,8 +431,8 @@ def main():
             check_inactive(program, environment)
         enable_accessibility()
         if options.unheard:
-            check_inactive(program, environment, "with accessibility on, unheard,")
-            print("atspi_check: off the bus and deaf to keys, with accessibility off and on")
+            check_inactive(program, environment, "with accessibility on, unheard,", unless_heard=True)
+            print("atspi_check: no key typed unheard, with accessibility off and on")
             return
         check_active(program, environment)
         if not options.always_on:
