@@ -44,6 +44,10 @@ public:
     // The button that has the keyboard focus first while assistive technology is active.
     TSpeedButton* ActiveControl = nullptr;
     TAnnouncer* const Announcer = new TAnnouncer(this);
+    // Whether a window manager runs, which activates the form once it is shown. Asked only while
+    // assistive technology is active: where it says no, the form activates itself, as a pupil who
+    // cannot see it has no way to click it.
+    std::function<bool()> WindowManagerRuns;
 
     // While assistive technology is active, the key (as the key handler receives it) presses the
     // button. Held keys press it once.
@@ -71,11 +75,12 @@ private:
     void CheckDevicePixelRatio();
     void accessibilityActiveChanged(bool active) override;
     void FollowAccessibility();
+    void ActivateWhereAlone();
 
     qreal ratio_ = 1;
     bool accessible_ = false;
     TKeyboardNavigation navigation_{*this, ActiveControl};
-    TReaderGuide guide_{*this, ReadingFocus, ActiveControl, accessible_};
+    TReaderGuide guide_{*this, ReadingFocus, ActiveControl, *Announcer, accessible_};
 };
 
 }  // namespace forms

@@ -105,6 +105,7 @@ def painted(window):
 
 
 events = []
+renamed = []  # what told of a new name, in order
 
 
 def record(event):
@@ -117,6 +118,8 @@ def record(event):
         name = None
     if event.type == "object:announcement":
         name = event.any_data  # the text announced
+    if event.type == "object:property-change:accessible-name":
+        renamed.append(event.source)
     events.append((event.type, event.detail1, name))
 
 
@@ -268,6 +271,7 @@ def check_inactive(program, environment):
 def check_active(program, environment):
     # What the program says of the reader's arrival, on a logging category of its own.
     errors = tempfile.TemporaryFile(mode="w+")
+    events.clear()
     trainer = subprocess.Popen([program], stderr=errors,
                                env=dict(environment, QT_LOGGING_RULES="umnozhenie.reader.debug=true"))
     try:
@@ -282,10 +286,9 @@ def check_active(program, environment):
             fail(f"the problem line reads {line!r}")
         problem = line
 
-        # Activated, the window leads the reader to the problem line, then to "7".
-        events.clear()
-        focus_window(trainer.pid)
-        wait_until(lambda: "7" in focused(), "the focus on 7")
+        # With no window manager to do it, the window activates itself, and leads the reader to
+        # the problem line, then to "7".
+        wait_until(lambda: "7" in focused(), "the focus on 7 (the window never became active)")
         if focused()[-2:] != [problem, "7"]:
             fail(f"on activation the focus went to {focused()}, not the problem line, then 7")
         errors.seek(0)
@@ -333,6 +336,7 @@ def check_active(program, environment):
             fail(f"after the keys the line reads {line_of(window)!r}")
 
         events.clear()
+        renamed.clear()
         press(window, "Далее")
         wait_until(lambda: line_of(window) != problem + " 95", "a new problem")
         pump(0.3)
@@ -340,6 +344,11 @@ def check_active(program, environment):
             fail(f"after Далее the line reads {line_of(window)!r}")
         if shown() != [line_of(window)]:
             fail(f"after Далее said {shown()}, not the new line once")
+        # A reader keeps the name it has read until it is told of a new one; the line's is made of
+        # its numbers and the answer, so it tells of it after they have changed.
+        if not renamed or renamed[-1] != children(window)[2]:
+            fail(f"after Далее the problem line did not tell of its new name last: the names told of were "
+                 f"{[describe(node) for node in renamed]}")
         if children(window)[4].getState().contains(pyatspi.STATE_SHOWING):
             fail("the verdict still reports showing after Далее")
 
@@ -369,7 +378,7 @@ def main():
         environment.pop(name, None)
     try:
         pyatspi.Registry.registerEventListener(record, "object:state-changed:showing", "object:announcement",
-                                               "focus:")
+                                               "object:property-change:accessible-name", "focus:")
         check_inactive(program, environment)
         enable_accessibility()
         check_active(program, environment)
