@@ -60,7 +60,8 @@ void TReaderGuide::FocusChanged(QWidget* now) {
         return;
     patience_.stop();
     qCDebug(lcReader, "the keyboard focus came to a button before a reader came to the reading focus");
-    SayReadingFocus();
+    // After the focus event, which Qt sends once the focus has changed.
+    QMetaObject::invokeMethod(this, &TReaderGuide::SayReadingFocus, Qt::QueuedConnection);
 }
 
 void TReaderGuide::SayReadingFocus() {

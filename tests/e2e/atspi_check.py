@@ -106,13 +106,14 @@ def painted(window):
 
 events = []
 renamed = []  # what told of a new name, in order
+asking = True  # whether the client comes to what gets the focus, as Orca does
 
 
 def record(event):
     try:
         name = event.source.name
         # As Orca does each time it presents an object, and so tells the program it came.
-        if event.type == "focus:":
+        if event.type == "focus:" and asking:
             event.source.getRelationSet()
     except Exception:  # the object may be gone already
         name = None
@@ -236,9 +237,9 @@ def line_of(window):
     return children(window)[2].name
 
 
-def shown():
+def shown(since=0):
     """What was said unasked: the notifications shown, or with Qt 6.8 the texts announced."""
-    return [name for kind, on, name in events
+    return [name for kind, on, name in events[since:]
             if (kind == "object:state-changed:showing" and on) or kind == "object:announcement"]
 
 
@@ -365,6 +366,45 @@ def check_active(program, environment):
         sys.stderr.write(errors.read())
 
 
+def check_late_reader(program, environment):
+    """A reader that has not come to the problem line when the focus moves on to a button, by the
+    program's patience or by an arrow key: the program says the line after that focus."""
+    global asking
+    asking = False
+    late = {"patience": "no reader came to the reading focus within the patience",
+            "an arrow": "the keyboard focus came to a button before a reader came to the reading focus"}
+    for way, news in late.items():
+        errors = tempfile.TemporaryFile(mode="w+")
+        events.clear()
+        trainer = subprocess.Popen([program], stderr=errors,
+                                   env=dict(environment, QT_LOGGING_RULES="umnozhenie.reader.debug=true"))
+        try:
+            app = wait_until(lambda: find_app(trainer.pid), f"{way}: the program on the AT-SPI bus")
+            window = wait_until(lambda: app.childCount and app.getChildAtIndex(0), f"{way}: its window")
+            wait_until(lambda: len(children(window)) == len(EXPECTED_TREE), f"{way}: the window's controls")
+            problem = line_of(window)
+            wait_until(lambda: problem in focused(), f"{way}: the focus on the problem line")
+            if way == "an arrow":
+                keys("Down")
+            wait_until(lambda: "7" in focused(), f"{way}: the focus on 7")
+            seven = events.index(("focus:", 0, "7"))
+            wait_until(lambda: problem in shown(seven), f"{way}: the problem said after the focus on 7")
+            errors.seek(0)
+            if news not in errors.read():
+                errors.seek(0)
+                fail(f"{way}: the program did not say {news!r}: {errors.read()!r}")
+            keys("Escape")
+            status = trainer.wait(timeout=PATIENCE)
+            if status != 0:
+                fail(f"{way}: Esc ended the program with status {status}")
+        except subprocess.TimeoutExpired:
+            fail(f"{way}: Esc did not end the program")
+        finally:
+            if trainer.poll() is None:
+                trainer.kill()
+    asking = True
+
+
 def main():
     if len(sys.argv) != 2:
         fail("usage: atspi_check.py PROGRAM")
@@ -382,6 +422,7 @@ def main():
         check_inactive(program, environment)
         enable_accessibility()
         check_active(program, environment)
+        check_late_reader(program, environment)
         print("atspi_check: off the bus and deaf to keys without accessibility; with it the tree, "
               "presses, keys, focus, speech and exit as expected")
     finally:

@@ -443,7 +443,8 @@ def launch(run, program):
             fail(f"the program ended with status {trainer.returncode}: {desktop.last_line('program.log')}")
         return reader_news(desktop)
 
-    return trainer, wait_until(news, "the program's word on the reader's arrival (umnozhenie.reader)")
+    return trainer, wait_until(news, "the focus on a button, which the program tells of on umnozhenie.reader "
+                                     "(its window may never have become active)")
 
 
 def start_program(run, program):
