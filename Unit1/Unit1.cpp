@@ -34,6 +34,7 @@ void TForm1::FormCreate() {
     // Decided once, before anything creates the native window, whose visual it chooses.
     transparentCorners_ = x11::CompositingManagerRuns();
     if (transparentCorners_) setAttribute(Qt::WA_TranslucentBackground);
+    WindowManagerRuns = x11::WindowManagerRuns;
     // Left 120, top 40, unless the window would then reach past the screen's right or bottom edge.
     // Set before the outline, which creates the native window at a ratio other than 1: weston
     // places a window from where it was created.

@@ -32,7 +32,10 @@ void TForm::DoCreate() {
     accessible_ = Reaching(QAccessible::isActive());
     FollowAccessibility();
     RunHandler(OnCreate);
-    if (Visible) show();
+    if (Visible) {
+        show();
+        ActivateWhereAlone();
+    }
     // Placed and shown, the form is on its screen, which need not be the one it was created for.
     CheckDevicePixelRatio();
 }
@@ -134,10 +137,16 @@ void TForm::FollowAccessibility() {
         if (onButton) setFocus(Qt::OtherFocusReason);
     } else if (isActiveWindow()) {
         guide_.Guide();
-    } else if (!onButton) {
+    } else {
         // Activated later, the form starts from itself, not from the first button Qt would pick.
-        setFocus(Qt::OtherFocusReason);
+        if (!onButton) setFocus(Qt::OtherFocusReason);
+        ActivateWhereAlone();
     }
+}
+
+void TForm::ActivateWhereAlone() {
+    if (!accessible_ || !isVisible() || isActiveWindow() || !WindowManagerRuns || WindowManagerRuns()) return;
+    activateWindow();
 }
 
 }  // namespace forms

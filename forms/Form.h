@@ -45,6 +45,10 @@ public:
     // The button that has the keyboard focus first while assistive technology is active.
     TSpeedButton* ActiveControl = nullptr;
     TAnnouncer* const Announcer = new TAnnouncer(this);
+    // Whether a window manager runs, which activates the form once it is shown. Asked only while
+    // assistive technology is active: where it says no, the form activates itself, as a pupil who
+    // cannot see it has no way to click it.
+    std::function<bool()> WindowManagerRuns;
 
     // While assistive technology is active, the key (as the key handler receives it) presses the
     // button. Held keys press it once.
@@ -74,6 +78,7 @@ private:
     void accessibilityActiveChanged(bool active) override;
     void FollowAccessibility();
     bool Reaching(bool active);
+    void ActivateWhereAlone();
 
     qreal ratio_ = 1;
     bool accessible_ = false;
@@ -81,7 +86,7 @@ private:
     // was then for the rest of the program's run.
     std::optional<bool> reaching_;
     TKeyboardNavigation navigation_{*this, ActiveControl};
-    TReaderGuide guide_{*this, ReadingFocus, ActiveControl, accessible_};
+    TReaderGuide guide_{*this, ReadingFocus, ActiveControl, *Announcer, accessible_};
 };
 
 }  // namespace forms

@@ -127,6 +127,7 @@ private slots:
     void arrowsMoveToTheNearestButton_data();
     void arrowsMoveToTheNearestButton();
     void keypadArrowsAreLeftToTheReader();
+    void arrowWithNoFocusedButtonGoesToTheFirst();
     void keysPressTheirButtons_data();
     void keysPressTheirButtons();
     void pressAfterAPointerClickIsThatClick_data();
@@ -364,6 +365,18 @@ void TestAccessible::keypadArrowsAreLeftToTheReader() {
     QVERIFY(StartActive());
     for (const auto key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down}) {
         QTest::keyClick(QApplication::focusWidget(), key, Qt::KeypadModifier);
+        QCOMPARE(Focused(), QStringLiteral("7"));
+    }
+    QCOMPARE(form_->L_otv->Caption(), QString());
+}
+
+// As after an activation, before the focus has come to a button.
+void TestAccessible::arrowWithNoFocusedButtonGoesToTheFirst() {
+    QVERIFY(StartActive());
+    for (const auto key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down}) {
+        form_->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(Focused(), QStringLiteral("(no button)"));
+        QTest::keyClick(form_.get(), key);
         QCOMPARE(Focused(), QStringLiteral("7"));
     }
     QCOMPARE(form_->L_otv->Caption(), QString());

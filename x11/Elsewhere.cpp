@@ -8,4 +8,6 @@ bool SetDeviceShape(QWidget&, const QRegion&) { return false; }
 // Windows' own compositor keeps to a window's region.
 bool CompositingManagerRuns() { return false; }
 
+bool WindowManagerRuns() { return true; }
+
 }  // namespace x11

@@ -66,4 +66,10 @@ bool CompositingManagerRuns() {
     return SelectionOwner(connection, "_NET_WM_CM_S" + std::to_string(QtScreenNumber())) != XCB_NONE;
 }
 
+bool WindowManagerRuns() {
+    xcb_connection_t* connection = QtConnection();
+    if (connection == nullptr) return true;
+    return SelectionOwner(connection, "WM_S" + std::to_string(QtScreenNumber())) != XCB_NONE;
+}
+
 }  // namespace x11

@@ -20,4 +20,9 @@ bool SetDeviceShape(QWidget& window, const QRegion& devicePixels);
 // shows. Some draw an X window in full whatever its outline: weston's and sway's Xwayland.
 bool CompositingManagerRuns();
 
+// Whether a window manager runs on the program's screen (it owns the screen's WM_Sn selection, as
+// ICCCM has every one do), which gives a new window the keyboard focus. True where the program is
+// not on X11.
+bool WindowManagerRuns();
+
 }  // namespace x11

@@ -146,18 +146,22 @@ def painted(window):
 
 
 events = []
+renamed = []  # what told of a new name, in order
+asking = True  # whether the client comes to what gets the focus, as Orca does
 
 
 def record(event):
     try:
         name = event.source.name
         # As Orca does each time it presents an object, and so tells the program it came.
-        if event.type == "focus:":
+        if event.type == "focus:" and asking:
             event.source.getRelationSet()
     except Exception:  # the object may be gone already
         name = None
     if event.type == "object:announcement":
         name = event.any_data  # the text announced
+    if event.type == "object:property-change:accessible-name":
+        renamed.append(event.source)
     events.append((event.type, event.detail1, name))
 
 
@@ -274,9 +278,9 @@ def line_of(window):
     return children(window)[2].name
 
 
-def shown():
+def shown(since=0):
     """What was said unasked: the notifications shown, or with Qt 6.8 the texts announced."""
-    return [name for kind, on, name in events
+    return [name for kind, on, name in events[since:]
             if (kind == "object:state-changed:showing" and on) or kind == "object:announcement"]
 
 
@@ -314,6 +318,7 @@ def check_inactive(program, environment, how="without accessibility", unless_hea
 def check_active(program, environment):
     # What the program says of the reader's arrival, on a logging category of its own.
     errors = tempfile.TemporaryFile(mode="w+")
+    events.clear()
     trainer = subprocess.Popen([program], stderr=errors,
                                env=dict(environment, QT_LOGGING_RULES="umnozhenie.reader.debug=true"))
     try:
@@ -328,10 +333,9 @@ def check_active(program, environment):
             fail(f"the problem line reads {line!r}")
         problem = line
 
-        # Activated, the window leads the reader to the problem line, then to "7".
-        events.clear()
-        focus_window(trainer.pid)
-        wait_until(lambda: "7" in focused(), "the focus on 7")
+        # With no window manager to do it, the window activates itself, and leads the reader to
+        # the problem line, then to "7".
+        wait_until(lambda: "7" in focused(), "the focus on 7 (the window never became active)")
         if focused()[-2:] != [problem, "7"]:
             fail(f"on activation the focus went to {focused()}, not the problem line, then 7")
         errors.seek(0)
@@ -379,6 +383,7 @@ def check_active(program, environment):
             fail(f"after the keys the line reads {line_of(window)!r}")
 
         events.clear()
+        renamed.clear()
         press(window, "Далее")
         wait_until(lambda: line_of(window) != problem + " 95", "a new problem")
         pump(0.3)
@@ -386,6 +391,11 @@ def check_active(program, environment):
             fail(f"after Далее the line reads {line_of(window)!r}")
         if shown() != [line_of(window)]:
             fail(f"after Далее said {shown()}, not the new line once")
+        # A reader keeps the name it has read until it is told of a new one; the line's is made of
+        # its numbers and the answer, so it tells of it after they have changed.
+        if not renamed or renamed[-1] != children(window)[2]:
+            fail(f"after Далее the problem line did not tell of its new name last: the names told of were "
+                 f"{[describe(node) for node in renamed]}")
         if children(window)[4].getState().contains(pyatspi.STATE_SHOWING):
             fail("the verdict still reports showing after Далее")
 
@@ -400,6 +410,45 @@ def check_active(program, environment):
             trainer.kill()
         errors.seek(0)
         sys.stderr.write(errors.read())
+
+
+def check_late_reader(program, environment):
+    """A reader that has not come to the problem line when the focus moves on to a button, by the
+    program's patience or by an arrow key: the program says the line after that focus."""
+    global asking
+    asking = False
+    late = {"patience": "no reader came to the reading focus within the patience",
+            "an arrow": "the keyboard focus came to a button before a reader came to the reading focus"}
+    for way, news in late.items():
+        errors = tempfile.TemporaryFile(mode="w+")
+        events.clear()
+        trainer = subprocess.Popen([program], stderr=errors,
+                                   env=dict(environment, QT_LOGGING_RULES="umnozhenie.reader.debug=true"))
+        try:
+            app = wait_until(lambda: find_app(trainer.pid), f"{way}: the program on the AT-SPI bus")
+            window = wait_until(lambda: app.childCount and app.getChildAtIndex(0), f"{way}: its window")
+            wait_until(lambda: len(children(window)) == len(EXPECTED_TREE), f"{way}: the window's controls")
+            problem = line_of(window)
+            wait_until(lambda: problem in focused(), f"{way}: the focus on the problem line")
+            if way == "an arrow":
+                keys("Down")
+            wait_until(lambda: "7" in focused(), f"{way}: the focus on 7")
+            seven = events.index(("focus:", 0, "7"))
+            wait_until(lambda: problem in shown(seven), f"{way}: the problem said after the focus on 7")
+            errors.seek(0)
+            if news not in errors.read():
+                errors.seek(0)
+                fail(f"{way}: the program did not say {news!r}: {errors.read()!r}")
+            keys("Escape")
+            status = trainer.wait(timeout=PATIENCE)
+            if status != 0:
+                fail(f"{way}: Esc ended the program with status {status}")
+        except subprocess.TimeoutExpired:
+            fail(f"{way}: Esc did not end the program")
+        finally:
+            if trainer.poll() is None:
+                trainer.kill()
+    asking = True
 
 
 def main():
@@ -426,7 +475,7 @@ def main():
         environment.pop(name, None)
     try:
         pyatspi.Registry.registerEventListener(record, "object:state-changed:showing", "object:announcement",
-                                               "focus:")
+                                               "object:property-change:accessible-name", "focus:")
         if not options.always_on:
             check_inactive(program, environment)
         enable_accessibility()
@@ -435,9 +484,11 @@ def main():
             print("atspi_check: no key typed unheard, with accessibility off and on")
             return
         check_active(program, environment)
+        check_late_reader(program, environment)
         if not options.always_on:
             print("atspi_check: off the bus and deaf to keys without accessibility")
-        print("atspi_check: with accessibility the tree, presses, keys, focus, speech and exit as expected")
+        print("atspi_check: with accessibility the tree, presses, keys, focus, speech, a late reader and exit as "
+              "expected")
     finally:
         if bus is not None:
             bus.terminate()

@@ -6,13 +6,16 @@ null device), in ru_RU.UTF-8, it starts Orca, then the program, presses keys wit
 checks what Orca says, read from Orca's debug output as Orca writes it. Run it under
 dbus-run-session, which gives it a private D-Bus session bus:
 
-    dbus-run-session -- /usr/bin/python3 orca_check.py [--clicks] [--patience S] [--print]
-        [--orca-log FILE] PROGRAM
+    dbus-run-session -- /usr/bin/python3 orca_check.py [--clicks | --starts N] [--bare]
+        [--patience S] [--print] [--orca-log FILE] PROGRAM
 
 Without --clicks it does a whole exercise with the keys alone from the start focus; with --clicks
 it clicks "7" twenty times with Orca's flat-review keys and checks, over AT-SPI, that each click
-typed exactly one character. Either way it prints each step's keys and what Orca said after them;
---print adds everything Orca said, in order, and --orca-log keeps Orca's whole debug output.
+typed exactly one character; with --starts it starts the program N times and checks that each
+start reads out the problem. --bare leaves out the window manager. Every start must have Orca come
+to the problem line before the focus moves on, as the program says on its logging category
+umnozhenie.reader. It prints each step's keys and what Orca said after them; --print adds
+everything Orca said, in order, and --orca-log keeps Orca's whole debug output.
 """
 
 import argparse
@@ -164,10 +167,12 @@ def setproctitle(title):
 
 
 class Desktop:
-    """Xvfb, openbox, the AT-SPI bus, speech-dispatcher and Orca, all private to one run."""
+    """Xvfb, openbox (unless told not to), the AT-SPI bus, speech-dispatcher and Orca, all private
+    to one run."""
 
-    def __init__(self, work, orca_log=None):
+    def __init__(self, work, orca_log=None, window_manager=True):
         self.work = work
+        self.window_manager = window_manager
         self.processes = []
         home = os.path.join(work, "home")
         runtime = os.path.join(work, "runtime")
@@ -219,7 +224,8 @@ class Desktop:
         xvfb, display = start_xvfb(fail)
         self.processes.append(xvfb)
         self.env["DISPLAY"] = display
-        self.start_window_manager()
+        if self.window_manager:
+            self.start_window_manager()
         self.start_bus()
         self.start_speech()
         orca = shutil.which("orca")
@@ -400,30 +406,85 @@ def close(desktop, trainer):
         fail(f"the program ended with status {status}: {desktop.last_line('program.log')}")
 
 
-ACTIVATION = 5.0  # seconds after which a window not yet active is activated by hand
+# What the program says on its logging category umnozhenie.reader when the keyboard focus first
+# comes to a button: Orca came to the problem line first, or it had not yet, and the program said
+# the line itself after the focus.
+READER_RULES = "umnozhenie.reader.debug=true"
+READER_CAME = "the reader came to the reading focus"
+READER_LATE = {"no reader came to the reading focus within the patience":
+               "the program's patience ran out before Orca came to the problem line",
+               "the keyboard focus came to a button before a reader came to the reading focus":
+               "the focus came to a button before Orca came to the problem line"}
+
+
+def reader_news(desktop):
+    """What the program said of the reader's arrival at its start, or None while it has said nothing."""
+    try:
+        with open(os.path.join(desktop.work, "program.log"), errors="replace") as log:
+            for line in log:
+                if READER_CAME in line:
+                    return READER_CAME
+                for late in READER_LATE:
+                    if late in line:
+                        return late
+    except OSError:
+        pass
+    return None
+
+
+def launch(run, program):
+    """The program started; once its keyboard focus is on a button, what it said of the reader's
+    arrival. No time decides which: the program says it."""
+    desktop = run.desktop
+    trainer = desktop.start([program], "program.log", QT_LOGGING_RULES=READER_RULES)
+
+    def news():
+        if trainer.poll() is not None:
+            fail(f"the program ended with status {trainer.returncode}: {desktop.last_line('program.log')}")
+        return reader_news(desktop)
+
+    return trainer, wait_until(news, "the focus on a button, which the program tells of on umnozhenie.reader "
+                                     "(its window may never have become active)")
 
 
 def start_program(run, program):
-    """The program started, once Orca has read out its start focus on "7".
-
-    Now and then, under Orca only, the window loses its activation right after it got it and the
-    reader hears nothing more; a pupil would bring the window back (Alt+Tab), and so does this,
-    saying so, since that is not what the steps after it test."""
+    """The program started, once Orca has come to its problem line and read out the start focus on
+    "7". A start where the program's fallback moved the focus instead fails."""
     desktop, speech = run.desktop, run.speech
     mark = speech.mark()
-    trainer = desktop.start([program], "program.log")
+    trainer, news = launch(run, program)
+    if news != READER_CAME:
+        fail(f"at the start {READER_LATE[news]} (the program: {news!r}); Orca said {speech.since(mark)}")
     on_seven = lambda said: says_word("7")(said) and BUTTON in said  # noqa: E731
-    end = time.monotonic() + ACTIVATION
-    while speech.wait_for(mark, on_seven, "the focus on \"7\"", desktop, required=False, within=0.2) is None:
-        if trainer.poll() is not None:
-            fail(f"the program ended with status {trainer.returncode}: {desktop.last_line('program.log')}")
-        if time.monotonic() > end:
-            print("orca_check: the window was not active after its start; activating it", flush=True)
-            subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(trainer.pid),
-                            "windowactivate", "--sync"], env=desktop.env, capture_output=True, timeout=patience)
-            speech.wait_for(mark, on_seven, "the focus on \"7\"", desktop)
-            break
+    speech.wait_for(mark, on_seven, "the focus on \"7\"", desktop)
     return trainer
+
+
+def starts(run, program, count):
+    """The program started count times, each closed with Esc; each start must have Orca come to the
+    problem line and read it out, then the focus on "7"."""
+    desktop, speech = run.desktop, run.speech
+    on_seven = lambda said: says_word("7")(said) and BUTTON in said  # noqa: E731
+    came = heard = 0
+    for number in range(1, count + 1):
+        mark = speech.mark()
+        trainer, news = launch(run, program)
+        speech.wait_for(mark, on_seven, f"start {number}: the focus on \"7\"", desktop)
+        # Where Orca had not come to the line, the program says it after the focus.
+        seven = mark + [on_seven(said) for said in speech.since(mark)].index(True)
+        line = speech.wait_for(mark if news == READER_CAME else seven + 1,
+                               lambda said: PROBLEM.search(said) is not None,
+                               f"start {number}: the problem read out", desktop, required=False)
+        came += news == READER_CAME
+        heard += line is not None
+        run.steps.append((f"start {number}: " + ("Orca came to the problem line" if news == READER_CAME
+                                                 else READER_LATE[news]), [], 0, speech.since(mark)))
+        close(desktop, trainer)
+    print(f"{heard} of {count} starts read out the problem; in {came} Orca came to the problem line "
+          f"before the focus moved on, in {count - came} the program said it after the focus", flush=True)
+    if heard != count or came != count:
+        fail(f"of {count} starts {count - heard} did not read out the problem and in {count - came} Orca "
+             "did not come to the problem line before the focus moved on")
 
 
 def exercise(run, program):
@@ -521,12 +582,10 @@ DOUBLE_CLICK = 0.4  # seconds: Qt's double-click interval where no desktop setti
 
 def characters_for(commands):
     """What Orca's commands should type: one character for each pointer click, none for a Press
-    that follows a pointer click within the double-click interval, and one for a Press after none;
-    and how many Presses may have gone either way. Orca's log gives the time before each pointer
-    click is sent and after each Press is done: a Press logged within the interval of the click is
-    that click's for certain; one logged later may have reached the program sooner, since the
-    click itself can take the registry most of a second to deliver."""
-    wanted, unsure, last_click = 0, 0, None
+    that follows a pointer click (Orca sends it only where it takes that click for failed), and one
+    for a Press after none; and, for each Press after a pointer click, the seconds between the two
+    in Orca's log."""
+    wanted, gaps, last_click = 0, [], None
     for kind, at in commands:
         if kind == "b1c":
             wanted += 1
@@ -534,10 +593,10 @@ def characters_for(commands):
             continue
         if last_click is None:
             wanted += 1
-        elif at - last_click > DOUBLE_CLICK:
-            unsure += 1
+        else:
+            gaps.append(at - last_click)
         last_click = None
-    return wanted, unsure
+    return wanted, gaps
 
 
 def clicks(run, program):
@@ -546,8 +605,9 @@ def clicks(run, program):
     Orca clicks with the pointer; where its look at the pointer afterwards comes back stale, as it
     may on a loaded machine, it clicks once more, and where it takes that for failed too it runs
     the Press action. Each pointer click types a "7", as any click does; a Press that follows a
-    click within the double-click interval is that click and types nothing more. So the clicks are
-    checked against the commands Orca's debug output shows it sent."""
+    click is that click and types nothing more, where it comes within the double-click interval.
+    So the clicks are checked against the commands Orca's debug output shows it sent, and it says
+    whether Orca sent a Press after a click at all."""
     desktop, speech = run.desktop, run.speech
     mark = speech.mark()
     # Flat review starts from the focus, so it waits for the focus to settle on the start button.
@@ -582,26 +642,33 @@ def clicks(run, program):
     run.step("flat review: the current line", ["KP_Up"], lambda said: review_line(said) == keypad,
              "the keypad row read out")
     commands = speech.commands[first:]
-    wanted, unsure = characters_for(commands)
+    wanted, gaps = characters_for(commands)
     pointer = sum(kind == "b1c" for kind, _ in commands)
+    presses = len(commands) - pointer
     print(f"flat-review clicks on \"7\": {typed} of {CLICKS} typed exactly one character; Orca sent "
-          f"{pointer} pointer clicks and {len(commands) - pointer} Press actions, which type {wanted}"
-          + (f" to {wanted + unsure}" if unsure else ""), flush=True)
+          f"{pointer} pointer clicks and {presses} Press actions, which type {wanted}", flush=True)
+    if gaps:
+        print(f"orca_check: {len(gaps)} of Orca's Press actions followed a pointer click, "
+              + ", ".join(f"{gap:.2f}" for gap in gaps) + " s after it in Orca's log", flush=True)
+    else:
+        print(f"orca_check: {'no' if presses == 0 else 'none of the'} Press action followed a pointer click, so "
+              "the merge of the two was not exercised here (tst_accessible checks it)", flush=True)
     # Each flat-review click is at least one command: Orca before 48 clicks with the pointer, Orca 48
     # runs the Press action.
-    if max(pointer, len(commands) - pointer) < CLICKS:
-        fail(f"Orca's debug output shows {pointer} pointer clicks and {len(commands) - pointer} Press actions"
+    if max(pointer, presses) < CLICKS:
+        fail(f"Orca's debug output shows {pointer} pointer clicks and {presses} Press actions"
              f" for {CLICKS} flat-review clicks")
     # A Press is drawn down for a moment before it clicks.
-    end = time.monotonic() + 2
-    while True:
-        answer = answer_over_atspi(trainer.pid, problem) or ""
-        if wanted <= len(answer) <= wanted + unsure or time.monotonic() > end:
-            break
-        time.sleep(0.05)
-    if answer != "7" * len(answer) or not wanted <= len(answer) <= wanted + unsure:
-        fail(f"Orca's commands should have typed {wanted} characters"
-             + (f" (or up to {wanted + unsure})" if unsure else "") + f", but the answer is {answer!r}")
+    def typed_all():
+        now = answer_over_atspi(trainer.pid, problem) or ""
+        return now if len(now) >= wanted else None
+
+    answer = wait_until(typed_all, f"the {wanted} characters Orca's commands type")
+    if answer != "7" * wanted:
+        late = [gap for gap in gaps if gap > DOUBLE_CLICK]
+        fail(f"Orca's commands should have typed {wanted} characters, but the answer is {answer!r}"
+             + (f"; {len(late)} of Orca's Presses came more than {DOUBLE_CLICK:g} s (the double-click interval) "
+                "after their pointer click in Orca's log" if late else ""))
     close(desktop, trainer)
 
 
@@ -609,6 +676,9 @@ def main():
     global patience, orca_log
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--clicks", action="store_true", help="twenty flat-review clicks on \"7\"")
+    parser.add_argument("--starts", type=int, metavar="N",
+                        help="N starts, each closed with Esc, each to read out the problem")
+    parser.add_argument("--bare", action="store_true", help="no window manager, as a kiosk session has")
     parser.add_argument("--patience", type=float, default=patience, help="seconds any one wait may take")
     parser.add_argument("--print", action="store_true", dest="show", help="everything Orca said")
     parser.add_argument("--orca-log", metavar="FILE", help="a copy of Orca's whole debug output")
@@ -625,12 +695,15 @@ def main():
             fail(f"{tool} is not installed (Debian: {package})")
 
     with tempfile.TemporaryDirectory(prefix="orca-check-") as work:
-        desktop = Desktop(work, args.orca_log)
+        desktop = Desktop(work, args.orca_log, window_manager=not args.bare)
         try:
             desktop.up()
             run = Exercise(desktop)
             try:
-                (clicks if args.clicks else exercise)(run, program)
+                if args.starts:
+                    starts(run, program, args.starts)
+                else:
+                    (clicks if args.clicks else exercise)(run, program)
             except SystemExit:
                 print("orca_check: the steps before the failure:", file=sys.stderr)
                 run.report(sys.stderr)
