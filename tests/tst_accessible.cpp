@@ -528,8 +528,9 @@ void TestAccessible::aPressThatChangesNothingIsOnlySaid() {
     }
     const QString answer = form_->L_otv->Caption();
     QCOMPARE(form_->L_ver->Caption(), QStringLiteral("ошибка"));
-    // The press animation is over and the focus on the pressed button before the picture is taken.
-    Press(pressed);
+    // The focus is on the button before the picture is taken, as a press may take it there.
+    ChildNamed(window_, pressed)->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+    QCoreApplication::processEvents();
     const QImage shown = form_->grab().toImage();
     Press(pressed);
     QCOMPARE(form_->Announcer->Text(), said);
