@@ -16,7 +16,7 @@ std::string AnswerInWords(std::string_view typed) {
     const std::size_t comma = std::min(typed.find(','), typed.size());
     std::string_view whole = typed.substr(0, comma);
     std::string spoken;
-    // A leading zero read as part of a number is silent ("040" is "сорок"), so each is a word.
+    // A synthesizer may take leading zeros as part of the number and say its value alone.
     while (whole.size() > 1 && whole.front() == '0') {
         AddWord(spoken, "0");
         whole.remove_prefix(1);

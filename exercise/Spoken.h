@@ -23,10 +23,10 @@ std::string SpokenProblem(const DisplayFields& fields);
 
 // The answer as typed so far, for a screen reader to say after each keypad press, or "ответ стёрт"
 // once nothing is left of it. A listener can write down every character from it, where a
-// synthesizer reading "19,80" as a number says "19 and 80 hundredths" and drops a trailing comma:
-// the whole part as a number after each of its leading zeros alone, the comma as the word
-// "запятая", each digit after it alone. "19,80" is "19 запятая 8 0", "0,5" is "0 запятая 5",
-// "040," is "0 40 запятая".
+// synthesizer given the digits reads "19,80" as a number, its last zero easily missed, and "12,"
+// without its comma: the whole part as a number after each of its leading zeros alone, the comma
+// as the word "запятая", each digit after it alone. "19,80" is "19 запятая 8 0", "0,5" is
+// "0 запятая 5", "040," is "0 40 запятая".
 std::string SpokenAnswer(const DisplayFields& fields);
 
 }  // namespace exercise
