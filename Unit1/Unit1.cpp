@@ -105,13 +105,12 @@ void TForm1::SetText(exercise::Field field, std::string_view text) {
 
 // The problem line reads as one, in words, through its first label, the answer within it. With a
 // screen reader listening it is given once the handler is done, as every event of its press has
-// gone out. What is said is short: the new problem, the answer as it now stands, or the verdict.
-// The verdict answers the pupil's own press and is said while the window shows; the rest only to
-// the window in front.
+// gone out. What is said is short: the new problem, the answer as it now stands, the verdict, or
+// why a press changed nothing. The verdict answers the pupil's own press and is said while the
+// window shows; the rest only to the window in front.
 void TForm1::Say(exercise::Said said) {
     const auto update = [this, said] {
         L_pr1->SetSpokenText(QString::fromStdString(exercise::SpokenProblem(*this)));
-        if (said == exercise::Said::Nothing) return;
         if (said == exercise::Said::Verdict ? !isVisible() : !isActiveWindow()) return;
         Announcer->Say(QString::fromStdString(exercise::SpokenText(*this, said)));
     };

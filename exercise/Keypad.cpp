@@ -27,7 +27,8 @@ Said TypeComma(DisplayFields& fields, std::string_view caption) {
     }
     const std::string answer = fields.Text(Field::L_otv);
     // An answer cannot begin with a comma and has at most one; nothing changes, the verdict stays.
-    if (answer.empty() || answer.find(',') != std::string::npos) return Said::Nothing;
+    if (answer.empty()) return Said::CommaFirst;
+    if (answer.find(',') != std::string::npos) return Said::SecondComma;
     fields.SetText(Field::L_otv, answer + std::string(caption));
     fields.SetText(Field::L_ver, "");
     return Said::Answer;
@@ -36,7 +37,7 @@ Said TypeComma(DisplayFields& fields, std::string_view caption) {
 // Works with or without a problem on screen.
 Said DeleteLast(DisplayFields& fields) {
     std::string answer = fields.Text(Field::L_otv);
-    if (answer.empty()) return Said::Nothing;
+    if (answer.empty()) return Said::NothingToErase;
     // Remove a whole UTF-8 character, not just its last byte.
     std::size_t cut = answer.size() - 1;
     while (cut > 0 && (static_cast<unsigned char>(answer[cut]) & 0xC0) == 0x80) --cut;

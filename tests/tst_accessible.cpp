@@ -134,6 +134,8 @@ private slots:
     void pressAfterAPointerClickIsThatClick();
     void saysWhatChanged_data();
     void saysWhatChanged();
+    void aPressThatChangesNothingIsOnlySaid_data();
+    void aPressThatChangesNothingIsOnlySaid();
 };
 
 void TestAccessible::init() {
@@ -219,27 +221,33 @@ void TestAccessible::pressClicksOnce_data() {
     QTest::addColumn<QStringList>("pressed");
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("verdict");
+    QTest::addColumn<QString>("spoken");  // the answer as the problem line reads it
     QTest::newRow("digits and comma") << QStringList{"7", ",", "1"} << "7,1"
-                                      << "";
+                                      << ""
+                                      << "7 запятая 1";
     QTest::newRow("delete") << QStringList{"4", "0", "BSpase"} << "4"
-                            << "";
+                            << ""
+                            << "4";
     QTest::newRow("check, right") << QStringList{"4", "0", ",", "7", "1", "Проверка"} << "40,71"
-                                  << "верно";
+                                  << "верно"
+                                  << "40 запятая 7 1";
     QTest::newRow("check, wrong") << QStringList{"4", "0", "Проверка"} << "40"
-                                  << "ошибка";
+                                  << "ошибка"
+                                  << "40";
 }
 
 void TestAccessible::pressClicksOnce() {
     QFETCH(QStringList, pressed);
     QFETCH(QString, answer);
     QFETCH(QString, verdict);
+    QFETCH(QString, spoken);
     for (const QString& name : pressed) {
         Press(name);
         if (QTest::currentTestFailed()) return;
     }
     QCOMPARE(form_->L_otv->Caption(), answer);
     QCOMPARE(form_->L_ver->Caption(), verdict);
-    QCOMPARE(window_->child(2)->text(QAccessible::Name), "13,57 умножить на 3 равно " + answer);
+    QCOMPARE(window_->child(2)->text(QAccessible::Name), "13,57 умножить на 3 равно " + spoken);
 }
 
 void TestAccessible::openedPanelReadsWithItsText() {
@@ -480,12 +488,16 @@ void TestAccessible::saysWhatChanged_data() {
     QTest::addColumn<QString>("line");
     const QString problem = QStringLiteral("13,57 умножить на 3 равно");
     QTest::newRow("digit") << QStringList{"4"} << "4" << problem + " 4";
-    QTest::newRow("comma") << QStringList{"4", "0", ","} << "40," << problem + " 40,";
+    QTest::newRow("comma") << QStringList{"4", "0", ","} << "40 запятая" << problem + " 40 запятая";
+    QTest::newRow("a second comma") << QStringList{"4", ",", "0", ","} << "запятая уже есть"
+                                    << problem + " 4 запятая 0";
+    QTest::newRow("a comma first") << QStringList{","} << "сначала цифра" << problem;
+    QTest::newRow("delete with nothing typed") << QStringList{"BSpase"} << "ответ пуст" << problem;
     QTest::newRow("delete") << QStringList{"4", "0", "BSpase"} << "4" << problem + " 4";
     QTest::newRow("delete the last") << QStringList{"4", "BSpase"} << "ответ стёрт" << problem;
     QTest::newRow("wrong check") << QStringList{"4", "Проверка"} << "ошибка" << problem + " 4";
     QTest::newRow("right check") << QStringList{"4", "0", ",", "7", "1", "Проверка"} << "верно"
-                                 << problem + " 40,71";
+                                 << problem + " 40 запятая 7 1";
     QTest::newRow("digit after a check") << QStringList{"4", "Проверка", "0"} << "40" << problem + " 40";
     QTest::newRow("next") << QStringList{"4", "Проверка", "Далее"} << "10 умножить на 3,25 равно"
                           << "10 умножить на 3,25 равно";
@@ -502,6 +514,42 @@ void TestAccessible::saysWhatChanged() {
     }
     QCOMPARE(form_->Announcer->Text(), said);
     QCOMPARE(window_->child(2)->text(QAccessible::Name), line);
+}
+
+// The words go to the reader alone: the answer, the verdict and every pixel of the window stay as
+// they were, a verdict on screen included.
+void TestAccessible::aPressThatChangesNothingIsOnlySaid_data() {
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("pressed");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a second comma") << QStringList{"4", ",", "Проверка"} << ","
+                                    << "запятая уже есть";
+    QTest::newRow("a comma first") << QStringList{"Проверка"} << ","
+                                   << "сначала цифра";
+    QTest::newRow("delete with nothing typed") << QStringList{"Проверка"} << "BSpase"
+                                               << "ответ пуст";
+}
+
+void TestAccessible::aPressThatChangesNothingIsOnlySaid() {
+    QFETCH(QStringList, before);
+    QFETCH(QString, pressed);
+    QFETCH(QString, said);
+    QVERIFY(StartActive());
+    for (const QString& name : before) {
+        Press(name);
+        if (QTest::currentTestFailed()) return;
+    }
+    const QString answer = form_->L_otv->Caption();
+    QCOMPARE(form_->L_ver->Caption(), QStringLiteral("ошибка"));
+    // The focus is on the button before the picture is taken, as a press may take it there.
+    ChildNamed(window_, pressed)->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+    QCoreApplication::processEvents();
+    const QImage shown = form_->grab().toImage();
+    Press(pressed);
+    QCOMPARE(form_->Announcer->Text(), said);
+    QCOMPARE(form_->L_otv->Caption(), answer);
+    QCOMPARE(form_->L_ver->Caption(), QStringLiteral("ошибка"));
+    QVERIFY(form_->grab().toImage() == shown);
 }
 
 int main(int argc, char** argv) {

@@ -33,10 +33,13 @@ void TestSpoken::problemInWords_data() {
         << std::vector{13, 57, 2, 0} << std::string() << std::string("13,57 умножить на 3 равно");
     QTest::newRow("factor first, nothing typed")
         << std::vector{13, 57, 2, 1} << std::string() << std::string("3 умножить на 13,57 равно");
-    QTest::newRow("with the answer typed so far")
-        << std::vector{13, 57, 2, 0} << std::string("40,7") << std::string("13,57 умножить на 3 равно 40,7");
+    QTest::newRow("the answer in the words said after a press")
+        << std::vector{13, 57, 2, 0} << std::string("40,7")
+        << std::string("13,57 умножить на 3 равно 40 запятая 7");
     QTest::newRow("an answer ending in its comma")
-        << std::vector{4, 30, 1, 0} << std::string("8,") << std::string("4,30 умножить на 2 равно 8,");
+        << std::vector{4, 30, 1, 0} << std::string("8,") << std::string("4,30 умножить на 2 равно 8 запятая");
+    QTest::newRow("an answer ending in a zero") << std::vector{9, 90, 1, 0} << std::string("19,80")
+                                                << std::string("9,90 умножить на 2 равно 19 запятая 8 0");
     QTest::newRow("factor 10 first, decimal 0,1")
         << std::vector{0, 0, 9, 1} << std::string("1") << std::string("10 умножить на 0,1 равно 1");
 }
@@ -72,8 +75,25 @@ void TestSpoken::nothingBeforeAProblem() {
 void TestSpoken::answerAsTyped_data() {
     QTest::addColumn<std::string>("answer");
     QTest::addColumn<std::string>("spoken");
-    QTest::newRow("digits and comma") << std::string("83,4") << std::string("83,4");
-    QTest::newRow("ending in its comma") << std::string("8,") << std::string("8,");
+    // Near misses side by side: each pair must sound different.
+    QTest::newRow("whole number") << std::string("27") << std::string("27");
+    QTest::newRow("whole number, comma and a zero") << std::string("27,0") << std::string("27 запятая 0");
+    QTest::newRow("ending in its comma") << std::string("12,") << std::string("12 запятая");
+    QTest::newRow("one digit after the comma") << std::string("19,8") << std::string("19 запятая 8");
+    QTest::newRow("a trailing zero after the comma") << std::string("19,80") << std::string("19 запятая 8 0");
+    QTest::newRow("digits after the comma one by one")
+        << std::string("126,48") << std::string("126 запятая 4 8");
+    QTest::newRow("zeros after the comma, then a digit")
+        << std::string("0,05") << std::string("0 запятая 0 5");
+    QTest::newRow("a leading 0 and the comma") << std::string("0,5") << std::string("0 запятая 5");
+    QTest::newRow("the digit 0 alone") << std::string("0") << std::string("0");
+    QTest::newRow("0 and its comma") << std::string("0,") << std::string("0 запятая");
+    QTest::newRow("zeros alone") << std::string("00") << std::string("0 0");
+    QTest::newRow("a leading zero before a number")
+        << std::string("040,71") << std::string("0 40 запятая 7 1");
+    QTest::newRow("leading zeros before a digit") << std::string("007") << std::string("0 0 7");
+    QTest::newRow("a zero inside the whole part") << std::string("105") << std::string("105");
+    QTest::newRow("a whole part past three digits") << std::string("1000,1") << std::string("1000 запятая 1");
     QTest::newRow("nothing left") << std::string() << std::string("ответ стёрт");
 }
 
@@ -96,13 +116,24 @@ void TestSpoken::eachPressSaysWhatItChanged_data() {
         << std::string("+") << int(Said::Problem) << std::string("13,57 умножить на 3 равно");
     QTest::newRow("a digit: the answer") << std::string("+4") << int(Said::Answer) << std::string("4");
     QTest::newRow("a comma: the answer with it")
-        << std::string("+40,") << int(Said::Answer) << std::string("40,");
-    QTest::newRow("a second comma: nothing") << std::string("+40,7,") << int(Said::Nothing) << std::string();
-    QTest::newRow("a comma first: nothing") << std::string("+,") << int(Said::Nothing) << std::string();
+        << std::string("+40,") << int(Said::Answer) << std::string("40 запятая");
+    QTest::newRow("a second comma: it is there already")
+        << std::string("+40,7,") << int(Said::SecondComma) << std::string("запятая уже есть");
+    QTest::newRow("a second comma right after the first: it is there already")
+        << std::string("+40,,") << int(Said::SecondComma) << std::string("запятая уже есть");
+    QTest::newRow("a comma first: a digit first")
+        << std::string("+,") << int(Said::CommaFirst) << std::string("сначала цифра");
+    QTest::newRow("a comma after erasing all: a digit first")
+        << std::string("+4<,") << int(Said::CommaFirst) << std::string("сначала цифра");
     QTest::newRow("BSpase: what is left") << std::string("+40<") << int(Said::Answer) << std::string("4");
     QTest::newRow("BSpase of the last digit: erased")
         << std::string("+4<") << int(Said::Answer) << std::string("ответ стёрт");
-    QTest::newRow("BSpase on nothing: nothing") << std::string("+<") << int(Said::Nothing) << std::string();
+    QTest::newRow("BSpase of the comma: the whole part")
+        << std::string("+40,<") << int(Said::Answer) << std::string("40");
+    QTest::newRow("BSpase on nothing: the answer is empty")
+        << std::string("+<") << int(Said::NothingToErase) << std::string("ответ пуст");
+    QTest::newRow("BSpase before any problem: the answer is empty")
+        << std::string("<") << int(Said::NothingToErase) << std::string("ответ пуст");
     QTest::newRow("a check: the verdict")
         << std::string("+40,71?") << int(Said::Verdict) << std::string("верно");
     QTest::newRow("a wrong check: the verdict")
@@ -120,7 +151,7 @@ void TestSpoken::eachPressSaysWhatItChanged() {
     FakeDisplay display;
     ScriptedRandom random({13, 57, 2, 0});
     exercise::CurrentProblem problem;
-    exercise::Said last = exercise::Said::Nothing;
+    exercise::Said last = exercise::Said::Problem;
     for (const char c : presses) {
         if (c == '+') {
             last = exercise::NewProblem(display, random, problem);

@@ -32,6 +32,7 @@ import sys
 import tempfile
 import time
 
+from spoken import answer_in_words
 from xvfb import start_xvfb
 
 PATIENCE = 10.0  # seconds any one wait may take; it bounds the wait, it measures nothing
@@ -345,17 +346,21 @@ def check_active(program, environment):
 
         # Each row: the buttons pressed, then what the line must read and what must be said.
         cases = [
-            ("digits and a comma", ["7", ",", "1"], problem + " 7,1", ["7", "7,", "7,1"]),
-            ("delete", ["BSpase"], problem + " 7,", ["7,"]),
-            ("comma twice changes nothing", [","], problem + " 7,", []),
+            ("digits and a comma", ["7", ",", "1"], problem + " 7 запятая 1", ["7", "7 запятая", "7 запятая 1"]),
+            ("delete", ["BSpase"], problem + " 7 запятая", ["7 запятая"]),
+            ("comma twice changes nothing but is said", [","], problem + " 7 запятая", ["запятая уже есть"]),
             ("wrong check", ["BSpase", "BSpase", "0", "Проверка"], problem + " 0",
              ["7", "ответ стёрт", "0", "ошибка"]),
+            ("delete on nothing changes nothing but is said", ["BSpase", "BSpase"], problem,
+             ["ответ стёрт", "ответ пуст"]),
+            ("comma first changes nothing but is said", [","], problem, ["сначала цифра"]),
+            ("typed again, checked again", ["0", "Проверка"], problem + " 0", ["0", "ошибка"]),
             ("same check again", ["Проверка"], problem + " 0", ["ошибка"]),
         ]
         right = product_text(problem)
         typed = ["BSpase"] + list(right) + ["Проверка"]
-        cases.append(("right check", typed, problem + " " + right,
-                      ["ответ стёрт"] + [right[:i + 1] for i in range(len(right))] + ["верно"]))
+        cases.append(("right check", typed, problem + " " + answer_in_words(right),
+                      ["ответ стёрт"] + [answer_in_words(right[:i + 1]) for i in range(len(right))] + ["верно"]))
         for name, pressed, want_line, want_shown in cases:
             events.clear()
             for key in pressed:
@@ -376,7 +381,7 @@ def check_active(program, environment):
         pump(0.3)
         if focused() != ["8", "9"]:
             fail(f"Tab and Right moved the focus to {focused()}, not 8, then 9")
-        want = ["ответ стёрт", "9", "95", "95,", "95", "ошибка"]
+        want = ["ответ стёрт", "ответ пуст", "9", "95", "95 запятая", "95", "ошибка"]
         if shown()[-len(want):] != want:
             fail(f"the keys said {shown()}, ending not in {want}")
         if line_of(window) != problem + " 95":

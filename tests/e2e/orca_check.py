@@ -30,6 +30,7 @@ import tempfile
 import threading
 import time
 
+from spoken import answer_in_words
 from xvfb import start_xvfb
 
 patience = 20.0  # seconds any one wait may take; it bounds the wait, it measures nothing
@@ -331,11 +332,18 @@ def product_text(problem):
     return format(value.normalize(), "f").replace(".", ",")
 
 
+def says_alone(text):
+    """Whether an utterance is exactly that short announcement: Orca says one with a full stop;
+    its echo of a key ends in a space instead."""
+    return lambda line: line in (text, text + ".")
+
+
 def says_answer(problem, answer):
-    """Whether an utterance reads exactly that answer: alone, as Orca says a short announcement
-    (with a full stop; its echo of a key ends in a space instead), or after the problem line."""
-    in_line = re.compile(re.escape(problem) + (" " + re.escape(answer) if answer else "") + r"(?![ \d,])")
-    return lambda line: (line in (answer, answer + ".") and answer != "") or bool(in_line.search(line))
+    """Whether an utterance reads exactly that answer: alone, as a short announcement, or after
+    the problem line."""
+    spoken = answer_in_words(answer)
+    in_line = re.compile(re.escape(problem) + (" " + re.escape(spoken) if spoken else "") + r"(?![ \d,])")
+    return lambda line: (spoken != "" and says_alone(spoken)(line)) or bool(in_line.search(line))
 
 
 def says_word(word):
@@ -524,11 +532,29 @@ def exercise(run, program):
     wrong = right[:-1] + str((int(right[-1]) + 1) % 10)
     run.type_answer(problem, wrong, f"a wrong answer {wrong} (right: {right})")
     run.step("Enter", ["Return"], says_word("ошибка"), "\"ошибка\" after Enter")
+    typed_characters_heard(run, problem, wrong)
 
     close(desktop, trainer)
     run.steps.append(("Esc", ["Escape"], 0, []))
     if run.faults:
         fail("; ".join(run.faults))
+
+
+def typed_characters_heard(run, problem, typed):
+    """A trailing comma and a trailing zero are heard, in words written out here; a press that
+    changes nothing says so."""
+    erase = ["BackSpace"] * len(typed)
+    run.step("Backspace to the empty answer", erase, says_alone("ответ стёрт"), "\"ответ стёрт\"")
+    run.step("Backspace on the empty answer", ["BackSpace"], says_alone("ответ пуст"), "\"ответ пуст\"")
+    run.step("a comma first", ["comma"], says_alone("сначала цифра"), "\"сначала цифра\"")
+    run.type_answer(problem, "12,", "the answer 12,")
+    if not any(says_alone("12 запятая")(line) for line in run.steps[-1][3]):
+        fail(f"\"12,\" was not read as \"12 запятая\": Orca said {run.steps[-1][3]}")
+    run.step("a second comma", ["comma"], says_alone("запятая уже есть"), "\"запятая уже есть\"")
+    run.step("Backspace to the empty answer", ["BackSpace"] * 3, says_alone("ответ стёрт"), "\"ответ стёрт\"")
+    run.type_answer(problem, "19,80", "the answer 19,80")
+    if not any(says_alone("19 запятая 8 0")(line) for line in run.steps[-1][3]):
+        fail(f"\"19,80\" was not read as \"19 запятая 8 0\": Orca said {run.steps[-1][3]}")
 
 
 def line_over_atspi(pid):
