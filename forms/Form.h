@@ -12,6 +12,7 @@ class QScreen;
 
 namespace forms {
 
+class TFocusRing;
 class TSpeedButton;
 
 // A top-level window built from a stored layout (forms/Layout.h). It holds the keyboard focus
@@ -21,7 +22,8 @@ class TSpeedButton;
 // While assistive technology is active, and only then, its speed buttons take the keyboard focus
 // too (forms/Navigation.h): Space presses the focused one, and a key bound to a button presses it
 // once the key handler has seen the key; and the screen reader is led to the form's main line and
-// then to the keyboard focus whenever the form becomes active (forms/ReaderGuide.h).
+// then to the keyboard focus whenever the form becomes active (forms/ReaderGuide.h); the focused
+// button has a ring around it (forms/FocusRing.h).
 class TForm : public QWidget, private QAccessible::ActivationObserver {
     Q_OBJECT
 public:
@@ -38,6 +40,8 @@ public:
     // form has its size in logical pixels again.
     std::function<void()> OnDevicePixelRatioChange;
     bool Visible = false;
+    // What the form shows behind its controls, as its layout gives it.
+    QColor Color = Qt::white;
     // The form's main line, where a screen reader's focus goes whenever the form becomes active: no
     // control of the form takes the keyboard focus, which stays with the form itself.
     QWidget* ReadingFocus = nullptr;
@@ -71,9 +75,12 @@ private:
     void CheckDevicePixelRatio();
     void accessibilityActiveChanged(bool active) override;
     void FollowAccessibility();
+    void FollowFocus(QWidget* focused);
 
     qreal ratio_ = 1;
     bool accessible_ = false;
+    TFocusRing* ring_ = nullptr;  // made when first shown
+    QMetaObject::Connection following_;
     TKeyboardNavigation navigation_{*this, ActiveControl};
     TReaderGuide guide_{*this, ReadingFocus, ActiveControl, accessible_};
 };
