@@ -5,6 +5,7 @@
 // keeps its pixels.
 #include <QAccessible>
 #include <QApplication>
+#include <QStyle>
 #include <QTest>
 #include <algorithm>
 #include <cstring>
@@ -83,10 +84,8 @@ private slots:
     void withoutAssistiveTechnologyThePixelsStay();
 };
 
-void TestFocusRing::initTestCase() {
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    DefaultPalette();
-}
+// In the platform's own style, Fusion here and Windows' own under Wine: the ring is the same in both.
+void TestFocusRing::initTestCase() { DefaultPalette(); }
 
 void TestFocusRing::cleanup() {
     QAccessible::setActive(false);
@@ -138,7 +137,8 @@ void TestFocusRing::ringStandsOutAllRound() {
         QTest::keyClick(button, Qt::Key_Tab);
     }
     QCOMPARE(Focused(), QStringLiteral("7"));
-    qInfo("lowest contrast at %dx: %.2f:1 (%s)", ratio, lowest, qPrintable(lowestWhere));
+    qInfo("lowest contrast at %dx in the style %s: %.2f:1 (%s)", ratio,
+          qPrintable(QApplication::style()->objectName()), lowest, qPrintable(lowestWhere));
     QVERIFY2(lowest >= 3.0,
              qPrintable(QStringLiteral("%1:1 for %2").arg(lowest, 0, 'f', 2).arg(lowestWhere)));
 }
@@ -159,7 +159,8 @@ void TestFocusRing::ringLiesBeneathWhatCoversTheButton() {
 }
 
 // A button given the focus by other means than the keyboard, and a screen reader that came and
-// went: the window as it was made, to the pixel.
+// went: nothing round the button, and then the window as it was made, to the pixel. (Windows' own
+// style marks a button that has the focus at all inside it, as it always has.)
 void TestFocusRing::withoutAssistiveTechnologyThePixelsStay() {
     auto form = CreateWindow();
     form->activateWindow();
@@ -167,8 +168,11 @@ void TestFocusRing::withoutAssistiveTechnologyThePixelsStay() {
     const QImage made = Grab(*form);
     form->SB7->setFocus(Qt::OtherFocusReason);
     QVERIFY(form->SB7->hasFocus());
-    const QRegion focused = Differing(Grab(*form), made);
-    QVERIFY2(focused.isEmpty(), qPrintable(Describe(focused)));
+    const qreal ratio = form->devicePixelRatioF();
+    const QRect seven = form->SB7->geometry();
+    const QRegion around =
+        Differing(Grab(*form), made) - QRect(seven.topLeft() * ratio, seven.size() * ratio);
+    QVERIFY2(around.isEmpty(), qPrintable(Describe(around)));
 
     form->setFocus(Qt::OtherFocusReason);
     QAccessible::setActive(true);
