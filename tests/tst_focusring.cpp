@@ -8,6 +8,8 @@
 #include <QStyle>
 #include <QTest>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -20,6 +22,7 @@
 namespace {
 
 constexpr int kBand = 3;  // the ring's promised width, in the window's own pixels
+int givenScale = 1;       // the window's device pixel ratio, whole
 
 std::unique_ptr<TForm1> CreateWindow() {
     auto form = std::make_unique<TForm1>(std::make_unique<ScriptedRandom>(std::vector{13, 57, 2, 0}));
@@ -105,7 +108,7 @@ void TestFocusRing::ringStandsOutAllRound() {
     auto form = CreateWindow();
     const QImage unfocused = Grab(*form);
     QVERIFY(StartActive(*form));
-    const int ratio = int(form->devicePixelRatioF());
+    const int ratio = givenScale;
     QCOMPARE(form->devicePixelRatioF(), qreal(ratio));
     QCOMPARE(unfocused.size(), form->size() * ratio);
     const auto device = [ratio](const QRect& r) { return QRect(r.topLeft() * ratio, r.size() * ratio); };
@@ -187,16 +190,17 @@ void TestFocusRing::withoutAssistiveTechnologyThePixelsStay() {
 int main(int argc, char** argv) {
     // "-scale N" as QT_SCALE_FACTOR, which Wine would not hand on; QtTest must not see it.
     std::vector<char*> arguments(argv, argv + argc);
-    const auto scale = std::find_if(arguments.begin(), arguments.end(), [](const char* argument) {
+    const auto option = std::find_if(arguments.begin(), arguments.end(), [](const char* argument) {
         return std::strcmp(argument, "-scale") == 0;
     });
-    if (scale != arguments.end()) {
-        if (std::next(scale) == arguments.end()) {
-            std::fprintf(stderr, "tst_focusring: -scale takes a factor\n");
+    if (option != arguments.end()) {
+        givenScale = std::next(option) == arguments.end() ? 0 : std::atoi(*std::next(option));
+        if (givenScale < 1) {
+            std::fprintf(stderr, "tst_focusring: -scale takes a whole factor of 1 or more\n");
             return 2;
         }
-        qputenv("QT_SCALE_FACTOR", *std::next(scale));
-        arguments.erase(scale, std::next(scale, 2));
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(givenScale));
+        arguments.erase(option, std::next(option, 2));
     }
     // Qt's own default palette, not the one a desktop theme plugin (qt6ct among them) would set.
     qunsetenv("QT_QPA_PLATFORMTHEME");
