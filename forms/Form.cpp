@@ -1,6 +1,7 @@
 #include "forms/Form.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QBackingStore>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -9,6 +10,7 @@
 #include <QWindow>
 
 #include "forms/Application.h"
+#include "forms/FocusRing.h"
 #include "forms/QtVersion.h"
 #include "forms/SpeedButton.h"
 
@@ -21,9 +23,15 @@ TForm::TForm() : QWidget(nullptr) {
     for (QScreen* screen : QGuiApplication::screens()) WatchScale(screen);
     connect(qGuiApp, &QGuiApplication::screenAdded, this, &TForm::WatchScale);
     QAccessible::installActivationObserver(this);
+    following_ = connect(qApp, &QApplication::focusChanged, this,
+                         [this](QWidget*, QWidget* now) { FollowFocus(now); });
 }
 
-TForm::~TForm() { QAccessible::removeActivationObserver(this); }
+TForm::~TForm() {
+    QAccessible::removeActivationObserver(this);
+    // Qt moves the focus away while it takes the form apart, and the form is not one by then.
+    disconnect(following_);
+}
 
 void TForm::DoCreate() {
     ratio_ = devicePixelRatioF();
@@ -147,6 +155,17 @@ void TForm::FollowAccessibility() {
 void TForm::ActivateWhereAlone() {
     if (!accessible_ || !isVisible() || isActiveWindow() || !WindowManagerRuns || WindowManagerRuns()) return;
     activateWindow();
+}
+
+// Qt's styles mark the focus inside the button, too faintly for many eyes and palettes.
+void TForm::FollowFocus(QWidget* focused) {
+    auto* button = qobject_cast<TSpeedButton*>(focused);
+    if (accessible_ && button != nullptr && button->parentWidget() == this) {
+        if (ring_ == nullptr) ring_ = new TFocusRing(*this, Color);
+        ring_->Surround(*button);
+    } else if (ring_ != nullptr) {
+        ring_->hide();
+    }
 }
 
 }  // namespace forms

@@ -13,6 +13,7 @@ class QScreen;
 
 namespace forms {
 
+class TFocusRing;
 class TSpeedButton;
 
 // A top-level window built from a stored layout (forms/Layout.h). It holds the keyboard focus
@@ -22,7 +23,8 @@ class TSpeedButton;
 // While assistive technology is active, and only then, its speed buttons take the keyboard focus
 // too (forms/Navigation.h): Space presses the focused one, and a key bound to a button presses it
 // once the key handler has seen the key; and the screen reader is led to the form's main line and
-// then to the keyboard focus whenever the form becomes active (forms/ReaderGuide.h).
+// then to the keyboard focus whenever the form becomes active (forms/ReaderGuide.h); the focused
+// button has a ring around it (forms/FocusRing.h).
 class TForm : public QWidget, private QAccessible::ActivationObserver {
     Q_OBJECT
 public:
@@ -39,6 +41,8 @@ public:
     // form has its size in logical pixels again.
     std::function<void()> OnDevicePixelRatioChange;
     bool Visible = false;
+    // What the form shows behind its controls, as its layout gives it.
+    QColor Color = Qt::white;
     // The form's main line, where a screen reader's focus goes whenever the form becomes active: no
     // control of the form takes the keyboard focus, which stays with the form itself.
     QWidget* ReadingFocus = nullptr;
@@ -79,12 +83,15 @@ private:
     void FollowAccessibility();
     bool Reaching(bool active);
     void ActivateWhereAlone();
+    void FollowFocus(QWidget* focused);
 
     qreal ratio_ = 1;
     bool accessible_ = false;
     // Whether Qt's accessibility reached the screen reader when it first turned on; it is as it
     // was then for the rest of the program's run.
     std::optional<bool> reaching_;
+    TFocusRing* ring_ = nullptr;  // made when first shown
+    QMetaObject::Connection following_;
     TKeyboardNavigation navigation_{*this, ActiveControl};
     TReaderGuide guide_{*this, ReadingFocus, ActiveControl, *Announcer, accessible_};
 };

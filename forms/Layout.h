@@ -176,6 +176,7 @@ void Load(Form& form, const FormSpec<Form>& stored) {
     }
 
     const QColor background = stored.Color.ToQColor();
+    form.Color = background;
     for (const ControlSpec<Form>& row : stored.Controls) {
         const std::string name(row.Name);
         QWidget* parent = &form;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "forms/FocusRing.h"
 #include "forms/Label.h"
 #include "forms/Shape.h"
 
@@ -15,6 +16,8 @@ bool Reads(const QWidget& control) {
     // A panel collapsed to no width shows nothing, so nothing of it is read either.
     if (control.isWindow() || control.width() <= 0 || control.height() <= 0) return false;
     if (qobject_cast<const TShape*>(&control) != nullptr) return false;
+    // It marks where the focus is, which the reader hears anyway.
+    if (qobject_cast<const TFocusRing*>(&control) != nullptr) return false;
     if (const auto* label = qobject_cast<const TLabel*>(&control)) return label->Reading() != TReading::Skip;
     if (const auto* picture = qobject_cast<const QLabel*>(&control)) return picture->pixmap().isNull();
     return true;

@@ -302,12 +302,15 @@ void TestAccessible::keyboardOnlyWhileActive() {
 }
 
 void TestAccessible::focusIsVisible() {
+    const QList<Node> controls = Children(window_);
     QVERIFY(StartActive());
     forms::TSpeedButton* seven = Button("7");
     const QImage focused = seven->grab().toImage();
     QTest::keyClick(seven, Qt::Key_Tab);
     QCOMPARE(Focused(), QStringLiteral("8"));
     QVERIFY(seven->grab().toImage() != focused);
+    // What marks the focus around the button is no control of the window to read.
+    QCOMPARE(Children(window_), controls);
 }
 
 void TestAccessible::tabGoesThroughTheButtonsInReadingOrder_data() {
