@@ -23,7 +23,9 @@ std::unique_ptr<QKeyEvent> TKeyRoute::Reroute(const QKeyEvent& event) {
                  (released_ && event.nativeScanCode() == releasedKey_ && event.timestamp() == releasedAt_);
         released_ = false;
     }
-    if (repeat == event.isAutoRepeat() && !TypesOnKeypad(event)) return nullptr;
+    // A repeat that types is kept from the reader too, which would echo every one of them.
+    const bool round = TypesOnKeypad(event) || (repeat && (!event.isAutoRepeat() || !event.text().isEmpty()));
+    if (!round) return nullptr;
     auto copy = std::make_unique<QKeyEvent>(event.type(), event.key(), event.modifiers(),
                                             event.nativeScanCode(), event.nativeVirtualKey(),
                                             event.nativeModifiers(), event.text(), repeat, event.count());

@@ -14,7 +14,9 @@ namespace forms {
 //   key without Num Lock, which Orca's desktop layout then runs as a review command, so the key
 //   reaches the program unheard by the reader, as it would with Num Lock known;
 // - a key press made by the server's auto-repeat (a release and a press of the same key at the
-//   same time, which Qt does not always mark as a repeat): marked as a repeat.
+//   same time, which Qt does not always mark as a repeat): marked as a repeat; and every repeat of
+//   a key that has text, press and release, which the reader would echo as often as it repeats
+//   although the program takes the key once.
 class TKeyRoute {
 public:
     // For a key event as the window system delivers it, in turn: the event to deliver instead of

@@ -443,7 +443,13 @@ void TestAccessible::keysTakeTheirRoute_data() {
     QTest::newRow("auto-repeat that Qt did not mark")
         << QStringList{"press 14 100 5", "release 14 760 5", "press 14 760 5"} << repeat;
     QTest::newRow("auto-repeat that Qt marked")
-        << QStringList{"press 14 100 5", "release 14 760 5 repeat", "press 14 760 5 repeat"} << asItIs;
+        << QStringList{"press 14 100 5", "release 14 760 5 repeat", "press 14 760 5 repeat"} << repeat;
+    QTest::newRow("its release") << QStringList{"press 14 100 5", "release 14 760 5 repeat"} << repeat;
+    QTest::newRow("the last release") << QStringList{"press 14 100 5", "release 14 990 5"} << asItIs;
+    QTest::newRow("held arrow that Qt marked")
+        << QStringList{"press 114 100 -", "release 114 760 - repeat", "press 114 760 - repeat"} << asItIs;
+    QTest::newRow("held arrow that Qt did not mark")
+        << QStringList{"press 114 100 -", "release 114 760 -", "press 114 760 -"} << repeat;
     QTest::newRow("the key pressed again a millisecond on")
         << QStringList{"press 14 100 5", "release 14 760 5", "press 14 761 5"} << asItIs;
     QTest::newRow("another key at the same time")
@@ -451,7 +457,8 @@ void TestAccessible::keysTakeTheirRoute_data() {
     QTest::newRow("a press between the release and the press")
         << QStringList{"release 14 760 5", "press 15 760 6", "press 14 760 5"} << asItIs;
     QTest::newRow("keypad digit, Num Lock on") << QStringList{"press 87 100 1 keypad"} << round;
-    QTest::newRow("its release") << QStringList{"press 87 100 1 keypad", "release 87 180 1 keypad"} << round;
+    QTest::newRow("keypad digit's release")
+        << QStringList{"press 87 100 1 keypad", "release 87 180 1 keypad"} << round;
     QTest::newRow("keypad decimal, Num Lock on") << QStringList{"press 91 100 . keypad"} << round;
     QTest::newRow("keypad decimal, Russian layout") << QStringList{"press 91 100 , keypad"} << round;
     QTest::newRow("keypad digit held")

@@ -675,9 +675,13 @@ def holds(run, keys, trainer, problem):
         speech.wait_for(mark, lambda said: re.fullmatch(r"5+0\.?", said) is not None,
                         f"the answer read out after {name} held and {zero}", desktop)
         answer = answer_over_atspi(trainer.pid, problem)
-        run.steps.append((f"{name} held {HOLD:g} s, then {zero}", [name, zero], 0, speech.since(mark)))
+        heard = speech.since(mark)
+        run.steps.append((f"{name} held {HOLD:g} s, then {zero}", [name, zero], 0, heard))
         if answer != "50":
             fail(f"{name} held {HOLD:g} s and then {zero} typed {answer!r}, not \"50\"")
+        # Orca echoes a key it is handed with a space after it.
+        if heard.count("5 ") > 1:
+            fail(f"Orca echoed the held {name} {heard.count('5 ')} times for the one \"5\" it typed")
         # One at a time: a key let go and pressed again within the same millisecond, as no hand
         # can, is the server's auto-repeat.
         while answer:
