@@ -649,11 +649,12 @@ class XTestKeys:
         self.send(name, False)
 
     def modifiers(self):
-        ulong, uint, integer = ctypes.c_ulong(), ctypes.c_uint(), ctypes.c_int()
-        ref = ctypes.byref
-        self.x11.XQueryPointer(ctypes.c_void_p(self.display), ctypes.c_ulong(self.x11.XDefaultRootWindow(self.display)),
-                               ref(ulong), ref(ulong), ref(integer), ref(integer), ref(integer), ref(integer), ref(uint))
-        return uint.value
+        """The modifiers and locks now in force, as X reports them with the pointer."""
+        window, number, mask = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_uint()
+        root = ctypes.c_ulong(self.x11.XDefaultRootWindow(self.display))
+        places = [window, window, number, number, number, number, mask]
+        self.x11.XQueryPointer(ctypes.c_void_p(self.display), root, *map(ctypes.byref, places))
+        return mask.value
 
 
 KEYPAD_NAMES = {",": "KP_Decimal", **{digit: f"KP_{digit}" for digit in "0123456789"}}
@@ -661,9 +662,10 @@ HELD = ["KP_5", "5", "KP_5", "5", "KP_5"]  # keys held, the keypad's and the mai
 HOLD = 1.5  # seconds each is held: past the server's auto-repeat delay, 660 ms in Xvfb
 
 
-def holds(run, keys, trainer, problem):
+def holds(run, keys, trainer, problem, echo_checked):
     """Each of HELD held down into the empty answer, then "0" typed on the same keyboard, which
-    reaches the program after every press of the hold: the answer must be "50", then is erased."""
+    reaches the program after every press of the hold: the answer must be "50", then is erased.
+    With echo_checked, Orca must have echoed the held key at most once."""
     desktop, speech = run.desktop, run.speech
     for name in HELD:
         zero = "KP_0" if name.startswith("KP_") else "0"
@@ -679,8 +681,8 @@ def holds(run, keys, trainer, problem):
         run.steps.append((f"{name} held {HOLD:g} s, then {zero}", [name, zero], 0, heard))
         if answer != "50":
             fail(f"{name} held {HOLD:g} s and then {zero} typed {answer!r}, not \"50\"")
-        # Orca echoes a key it is handed with a space after it.
-        if heard.count("5 ") > 1:
+        # Orca echoes a key it hears with a space after it.
+        if echo_checked and heard.count("5 ") > 1:
             fail(f"Orca echoed the held {name} {heard.count('5 ')} times for the one \"5\" it typed")
         # One at a time: a key let go and pressed again within the same millisecond, as no hand
         # can, is the server's auto-repeat.
@@ -699,7 +701,14 @@ def keypad(run, program):
         fail("Num Lock did not turn on")
     run.names = KEYPAD_NAMES
     run.type_key = keys.tap
-    exercise(run, program, first=lambda trainer, problem: holds(run, keys, trainer, problem))
+    # Orca 43 hears a key only as the program hands it on; Orca 48 takes keys from the X server
+    # itself (at-spi2-core's X11 device), whose repeats of a held key are not the program's to keep.
+    version = re.search(r"(\d+)\.", subprocess.run(["orca", "--version"], env=run.desktop.env, capture_output=True,
+                                                  text=True, timeout=patience).stdout)
+    if version is None:
+        fail("orca --version does not tell Orca's version")
+    echo_checked = int(version.group(1)) < 48
+    exercise(run, program, first=lambda trainer, problem: holds(run, keys, trainer, problem, echo_checked))
 
 
 def main():
