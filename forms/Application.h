@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "forms/KeyRoute.h"
+
 namespace forms {
 
 // The one application object: owns the Qt application and the forms, runs the event loop, and
@@ -42,7 +44,7 @@ public:
     std::function<void(const QString& message)> OnException;
 
 private:
-    QApplication qt_;
+    TRoutedApplication qt_;
     std::vector<std::unique_ptr<QWidget>> forms_;
 };
 

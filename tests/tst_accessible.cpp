@@ -10,6 +10,7 @@
 #include "Unit1/Unit1.h"
 #include "forms/Accessible.h"
 #include "forms/Application.h"
+#include "forms/KeyRoute.h"
 
 namespace {
 
@@ -130,6 +131,8 @@ private slots:
     void arrowWithNoFocusedButtonGoesToTheFirst();
     void keysPressTheirButtons_data();
     void keysPressTheirButtons();
+    void keysTakeTheirRoute_data();
+    void keysTakeTheirRoute();
     void pressAfterAPointerClickIsThatClick_data();
     void pressAfterAPointerClickIsThatClick();
     void saysWhatChanged_data();
@@ -450,6 +453,76 @@ void TestAccessible::keysPressTheirButtons() {
     QVERIFY(form_->isVisible());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(!form_->isVisible());
+}
+
+void TestAccessible::keysTakeTheirRoute_data() {
+    // Key events as the window system delivers them, each "press|release scancode time text
+    // [keypad] [repeat]" ("-": no text); the route of the last.
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QString>("route");
+    const QString asItIs = QStringLiteral("as it is");
+    const QString round = QStringLiteral("round the reader");
+    const QString repeat = QStringLiteral("round the reader, a repeat");
+    QTest::newRow("a press") << QStringList{"press 14 100 5"} << asItIs;
+    QTest::newRow("auto-repeat that Qt did not mark")
+        << QStringList{"press 14 100 5", "release 14 760 5", "press 14 760 5"} << repeat;
+    QTest::newRow("auto-repeat that Qt marked")
+        << QStringList{"press 14 100 5", "release 14 760 5 repeat", "press 14 760 5 repeat"} << repeat;
+    QTest::newRow("its release") << QStringList{"press 14 100 5", "release 14 760 5 repeat"} << repeat;
+    QTest::newRow("the last release") << QStringList{"press 14 100 5", "release 14 990 5"} << asItIs;
+    QTest::newRow("held arrow that Qt marked")
+        << QStringList{"press 114 100 -", "release 114 760 - repeat", "press 114 760 - repeat"} << asItIs;
+    QTest::newRow("held arrow that Qt did not mark")
+        << QStringList{"press 114 100 -", "release 114 760 -", "press 114 760 -"} << repeat;
+    QTest::newRow("the key pressed again a millisecond on")
+        << QStringList{"press 14 100 5", "release 14 760 5", "press 14 761 5"} << asItIs;
+    QTest::newRow("another key at the same time")
+        << QStringList{"press 14 100 5", "release 14 760 5", "press 15 760 6"} << asItIs;
+    QTest::newRow("a press between the release and the press")
+        << QStringList{"release 14 760 5", "press 15 760 6", "press 14 760 5"} << asItIs;
+    QTest::newRow("keypad digit, Num Lock on") << QStringList{"press 87 100 1 keypad"} << round;
+    QTest::newRow("keypad digit's release")
+        << QStringList{"press 87 100 1 keypad", "release 87 180 1 keypad"} << round;
+    QTest::newRow("keypad decimal, Num Lock on") << QStringList{"press 91 100 . keypad"} << round;
+    QTest::newRow("keypad decimal, Russian layout") << QStringList{"press 91 100 , keypad"} << round;
+    QTest::newRow("keypad digit held")
+        << QStringList{"press 87 100 1 keypad", "release 87 760 1 keypad", "press 87 760 1 keypad"} << repeat;
+    QTest::newRow("keypad 1, Num Lock off (End)") << QStringList{"press 87 100 - keypad"} << asItIs;
+    QTest::newRow("keypad Enter") << QStringList{"press 104 100 \r keypad"} << asItIs;
+    QTest::newRow("keypad plus") << QStringList{"press 86 100 + keypad"} << asItIs;
+    QTest::newRow("main digit") << QStringList{"press 10 100 1"} << asItIs;
+}
+
+void TestAccessible::keysTakeTheirRoute() {
+    QFETCH(QStringList, events);
+    QFETCH(QString, route);
+    forms::TKeyRoute keys;
+    std::unique_ptr<QKeyEvent> last;
+    std::unique_ptr<QKeyEvent> delivered;
+    for (const QString& line : events) {
+        const QStringList part = line.split(QLatin1Char(' '));
+        const QString text = part[3] == QStringLiteral("-") ? QString() : part[3];
+        const auto modifiers = part.contains(QStringLiteral("keypad")) ? Qt::KeypadModifier : Qt::NoModifier;
+        last = std::make_unique<QKeyEvent>(
+            part[0] == QStringLiteral("press") ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_5, modifiers,
+            part[1].toUInt(), 0, 0x10, text, part.contains(QStringLiteral("repeat")));
+        last->setTimestamp(part[2].toULongLong());
+        delivered = keys.Reroute(*last);
+    }
+    if (route == QStringLiteral("as it is")) {
+        QVERIFY(delivered == nullptr);
+        return;
+    }
+    QVERIFY(delivered != nullptr);
+    QCOMPARE(delivered->isAutoRepeat(), route.endsWith(QStringLiteral("a repeat")) || last->isAutoRepeat());
+    QCOMPARE(delivered->type(), last->type());
+    QCOMPARE(delivered->key(), last->key());
+    QCOMPARE(delivered->text(), last->text());
+    QCOMPARE(delivered->modifiers(), last->modifiers());
+    QCOMPARE(delivered->nativeScanCode(), last->nativeScanCode());
+    QCOMPARE(delivered->nativeModifiers(), last->nativeModifiers());
+    QCOMPARE(delivered->timestamp(), last->timestamp());
+    QVERIFY(!delivered->spontaneous());
 }
 
 void TestAccessible::pressAfterAPointerClickIsThatClick_data() {

@@ -6,12 +6,14 @@ null device), in ru_RU.UTF-8, it starts Orca, then the program, presses keys wit
 checks what Orca says, read from Orca's debug output as Orca writes it. Run it under
 dbus-run-session, which gives it a private D-Bus session bus:
 
-    dbus-run-session -- /usr/bin/python3 orca_check.py [--clicks | --starts N] [--bare]
+    dbus-run-session -- /usr/bin/python3 orca_check.py [--clicks | --keypad | --starts N] [--bare]
         [--patience S] [--print] [--orca-log FILE] PROGRAM
 
 Without --clicks it does a whole exercise with the keys alone from the start focus; with --clicks
 it clicks "7" twenty times with Orca's flat-review keys and checks, over AT-SPI, that each click
-typed exactly one character; with --starts it starts the program N times and checks that each
+typed exactly one character; with --keypad it turns Num Lock on, holds digit keys 1.5 s under the
+server's own auto-repeat, each hold to type one character, and does the whole exercise on the
+keypad's digits and decimal key; with --starts it starts the program N times and checks that each
 start reads out the problem. --bare leaves out the window manager. Every start must have Orca come
 to the problem line before the focus moves on, as the program says on its logging category
 umnozhenie.reader. It prints each step's keys and what Orca said after them; --print adds
@@ -19,6 +21,7 @@ everything Orca said, in order, and --orca-log keeps Orca's whole debug output.
 """
 
 import argparse
+import ctypes
 import decimal
 import os
 import pty
@@ -363,6 +366,8 @@ class Exercise:
         self.speech = desktop.speech
         self.steps = []
         self.faults = []  # what went wrong where the exercise can still go on
+        self.names = KEY_NAMES  # the key that types each character of an answer
+        self.type_key = lambda name: desktop.key(name)
 
     def step(self, name, keys, wanted, what):
         mark = self.speech.mark()
@@ -375,11 +380,11 @@ class Exercise:
     def type_answer(self, problem, answer, name):
         mark = self.speech.mark()
         for at, character in enumerate(answer):
-            self.desktop.key(KEY_NAMES[character])
+            self.type_key(self.names[character])
             self.speech.wait_for(mark, says_answer(problem, answer[:at + 1]),
                                  f"the answer {answer[:at + 1]!r} read out after the key {character!r}",
                                  self.desktop)
-        self.steps.append((name, [KEY_NAMES[c] for c in answer], len(answer), self.speech.since(mark)))
+        self.steps.append((name, [self.names[c] for c in answer], len(answer), self.speech.since(mark)))
 
     def focus(self):
         """The last button Orca read out."""
@@ -495,7 +500,9 @@ def starts(run, program, count):
              "did not come to the problem line before the focus moved on")
 
 
-def exercise(run, program):
+def exercise(run, program, first=None):
+    """A whole exercise from the start focus; first(trainer, problem), if given, runs before it
+    and leaves the answer empty."""
     desktop, speech = run.desktop, run.speech
     mark = speech.mark()
     trainer = start_program(run, program)
@@ -506,6 +513,8 @@ def exercise(run, program):
         run.faults.append("Orca did not read out the problem at the start")
         line = review_to(run, LINES.index("умножить на"))
     problem = PROBLEM.search(line).group(0)
+    if first:
+        first(trainer, problem)
 
     right = product_text(problem)
     run.type_answer(problem, right, f"the right answer {right}")
@@ -698,10 +707,108 @@ def clicks(run, program):
     close(desktop, trainer)
 
 
+class XTestKeys:
+    """Keys pressed and let go by keycode through XTest, as a keyboard does, so the server's own
+    auto-repeat runs while one is held. xdotool, asked for a keypad keysym, toggles Num Lock
+    around the key to reach the level it looks the keysym up at."""
+
+    NUM_LOCK = 0x10  # Mod2, where Num Lock is in Xvfb's keymap
+
+    def __init__(self, display):
+        self.x11 = ctypes.CDLL("libX11.so.6")
+        self.xtst = ctypes.CDLL("libXtst.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XStringToKeysym.restype = ctypes.c_ulong
+        self.x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+        self.x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.x11.XFlush.argtypes = [ctypes.c_void_p]
+        self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.display = self.x11.XOpenDisplay(display.encode())
+        if not self.display:
+            fail(f"cannot open the display {display} for XTest")
+
+    def send(self, name, down):
+        code = self.x11.XKeysymToKeycode(self.display, self.x11.XStringToKeysym(name.encode()))
+        if not code:
+            fail(f"the keymap has no key {name}")
+        self.xtst.XTestFakeKeyEvent(self.display, code, int(down), 0)
+        self.x11.XFlush(self.display)
+
+    def tap(self, name):
+        self.send(name, True)
+        self.send(name, False)
+
+    def modifiers(self):
+        """The modifiers and locks now in force, as X reports them with the pointer."""
+        window, number, mask = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_uint()
+        root = ctypes.c_ulong(self.x11.XDefaultRootWindow(self.display))
+        places = [window, window, number, number, number, number, mask]
+        self.x11.XQueryPointer(ctypes.c_void_p(self.display), root, *map(ctypes.byref, places))
+        return mask.value
+
+
+KEYPAD_NAMES = {",": "KP_Decimal", **{digit: f"KP_{digit}" for digit in "0123456789"}}
+HELD = ["KP_5", "5", "KP_5", "5", "KP_5"]  # keys held, the keypad's and the main keyboard's
+HOLD = 1.5  # seconds each is held: past the server's auto-repeat delay, 660 ms in Xvfb
+
+
+def holds(run, keys, trainer, problem, echo_checked):
+    """Each of HELD held down into the empty answer, then "0" typed on the same keyboard, which
+    reaches the program after every press of the hold: the answer must be "50", then is erased.
+    With echo_checked, Orca must have echoed the held key at most once."""
+    desktop, speech = run.desktop, run.speech
+    for name in HELD:
+        zero = "KP_0" if name.startswith("KP_") else "0"
+        mark = speech.mark()
+        keys.send(name, True)
+        time.sleep(HOLD)
+        keys.send(name, False)
+        keys.tap(zero)
+        speech.wait_for(mark, lambda said: re.fullmatch(r"5+0\.?", said) is not None,
+                        f"the answer read out after {name} held and {zero}", desktop)
+        answer = answer_over_atspi(trainer.pid, problem)
+        heard = speech.since(mark)
+        run.steps.append((f"{name} held {HOLD:g} s, then {zero}", [name, zero], 0, heard))
+        if answer != "50":
+            fail(f"{name} held {HOLD:g} s and then {zero} typed {answer!r}, not \"50\"")
+        # Orca echoes a key it hears with a space after it.
+        if echo_checked and heard.count("5 ") > 1:
+            fail(f"Orca echoed the held {name} {heard.count('5 ')} times for the one \"5\" it typed")
+        # One at a time: a key let go and pressed again within the same millisecond, as no hand
+        # can, is the server's auto-repeat.
+        while answer:
+            answer = answer[:-1]
+            keys.tap("BackSpace")
+            wait_until(lambda: answer_over_atspi(trainer.pid, problem) == answer, "the answer erased by BackSpace")
+
+
+def keypad(run, program):
+    """With Num Lock on: digit keys held five times, then a whole exercise typed on the keypad's
+    digits and decimal key (Enter on the main keyboard: the keypad's Enter is Orca's)."""
+    keys = XTestKeys(run.desktop.env["DISPLAY"])
+    keys.tap("Num_Lock")
+    if not keys.modifiers() & XTestKeys.NUM_LOCK:
+        fail("Num Lock did not turn on")
+    run.names = KEYPAD_NAMES
+    run.type_key = keys.tap
+    # Orca 43 hears a key only as the program hands it on; Orca 48 takes keys from the X server
+    # itself (at-spi2-core's X11 device), whose repeats of a held key are not the program's to keep.
+    version = re.search(r"(\d+)\.", subprocess.run(["orca", "--version"], env=run.desktop.env, capture_output=True,
+                                                  text=True, timeout=patience).stdout)
+    if version is None:
+        fail("orca --version does not tell Orca's version")
+    echo_checked = int(version.group(1)) < 48
+    exercise(run, program, first=lambda trainer, problem: holds(run, keys, trainer, problem, echo_checked))
+
+
 def main():
     global patience, orca_log
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--clicks", action="store_true", help="twenty flat-review clicks on \"7\"")
+    parser.add_argument("--keypad", action="store_true", help="held keys, then the exercise on the keypad")
     parser.add_argument("--starts", type=int, metavar="N",
                         help="N starts, each closed with Esc, each to read out the problem")
     parser.add_argument("--bare", action="store_true", help="no window manager, as a kiosk session has")
@@ -729,7 +836,7 @@ def main():
                 if args.starts:
                     starts(run, program, args.starts)
                 else:
-                    (clicks if args.clicks else exercise)(run, program)
+                    (clicks if args.clicks else keypad if args.keypad else exercise)(run, program)
             except SystemExit:
                 print("orca_check: the steps before the failure:", file=sys.stderr)
                 run.report(sys.stderr)
