@@ -460,16 +460,40 @@ def launch(run, program):
                                      "(its window may never have become active)")
 
 
+def orca_major(run):
+    version = re.search(r"(\d+)\.", subprocess.run(["orca", "--version"], env=run.desktop.env, capture_output=True,
+                                                  text=True, timeout=patience).stdout)
+    if version is None:
+        fail("orca --version does not tell Orca's version")
+    return int(version.group(1))
+
+
+def came_first(run, news, said):
+    """Whether Orca came to the problem line before the focus moved to "7". The program knows it from
+    Orca asking for the line's relations as it presents it. Orca 48 keeps the relations it asked for
+    in a cache of its own, which a new object can find another's answer in (its debug output then
+    shows the line presented with no "is labelled by"), and asks nothing: there, where the program
+    could not tell, what Orca said decides: the problem line before "7"."""
+    if news == READER_CAME:
+        return True
+    if run.orca < 48:
+        return False
+    on_seven = lambda text: says_word("7")(text) and BUTTON in text  # noqa: E731
+    said = list(said)
+    seven = [on_seven(text) for text in said].index(True) if any(on_seven(text) for text in said) else len(said)
+    return any(PROBLEM.search(text) for text in said[:seven])
+
+
 def start_program(run, program):
     """The program started, once Orca has come to its problem line and read out the start focus on
     "7". A start where the program's fallback moved the focus instead fails."""
     desktop, speech = run.desktop, run.speech
     mark = speech.mark()
     trainer, news = launch(run, program)
-    if news != READER_CAME:
-        fail(f"at the start {READER_LATE[news]} (the program: {news!r}); Orca said {speech.since(mark)}")
     on_seven = lambda said: says_word("7")(said) and BUTTON in said  # noqa: E731
     speech.wait_for(mark, on_seven, "the focus on \"7\"", desktop)
+    if not came_first(run, news, speech.since(mark)):
+        fail(f"at the start {READER_LATE[news]} (the program: {news!r}); Orca said {speech.since(mark)}")
     return trainer
 
 
@@ -488,10 +512,13 @@ def starts(run, program, count):
         line = speech.wait_for(mark if news == READER_CAME else seven + 1,
                                lambda said: PROBLEM.search(said) is not None,
                                f"start {number}: the problem read out", desktop, required=False)
-        came += news == READER_CAME
+        first = came_first(run, news, speech.since(mark))
+        came += first
         heard += line is not None
-        run.steps.append((f"start {number}: " + ("Orca came to the problem line" if news == READER_CAME
-                                                 else READER_LATE[news]), [], 0, speech.since(mark)))
+        told = ("Orca came to the problem line" if news == READER_CAME
+                else f"Orca read the problem line before \"7\", which the program could not tell ({READER_LATE[news]})"
+                if first else READER_LATE[news])
+        run.steps.append((f"start {number}: {told}", [], 0, speech.since(mark)))
         close(desktop, trainer)
     print(f"{heard} of {count} starts read out the problem; in {came} Orca came to the problem line "
           f"before the focus moved on, in {count - came} the program said it after the focus", flush=True)
@@ -796,11 +823,7 @@ def keypad(run, program):
     run.type_key = keys.tap
     # Orca 43 hears a key only as the program hands it on; Orca 48 takes keys from the X server
     # itself (at-spi2-core's X11 device), whose repeats of a held key are not the program's to keep.
-    version = re.search(r"(\d+)\.", subprocess.run(["orca", "--version"], env=run.desktop.env, capture_output=True,
-                                                  text=True, timeout=patience).stdout)
-    if version is None:
-        fail("orca --version does not tell Orca's version")
-    echo_checked = int(version.group(1)) < 48
+    echo_checked = run.orca < 48
     exercise(run, program, first=lambda trainer, problem: holds(run, keys, trainer, problem, echo_checked))
 
 
@@ -832,6 +855,7 @@ def main():
         try:
             desktop.up()
             run = Exercise(desktop)
+            run.orca = orca_major(run)
             try:
                 if args.starts:
                     starts(run, program, args.starts)
