@@ -404,10 +404,15 @@ void TestAccessible::keysPressTheirButtons_data() {
     QTest::addColumn<QString>("answer");  // typed first: "4"
     QTest::addColumn<QString>("verdict");
     const int none = Qt::NoModifier;
-    QTest::newRow("digit") << int(Qt::Key_7) << "7" << none << false << "47"
-                           << "";
-    QTest::newRow("keypad digit") << int(Qt::Key_3) << "3" << int(Qt::KeypadModifier) << false << "43"
-                                  << "";
+    // Each of the ten digits presses its own button, from either keyboard: the button's digit is
+    // the one the answer gains.
+    for (int digit = 0; digit <= 9; ++digit) {
+        const QString text = QString::number(digit);
+        QTest::addRow("digit %d", digit)
+            << int(Qt::Key_0) + digit << text << none << false << "4" + text << "";
+        QTest::addRow("keypad digit %d", digit)
+            << int(Qt::Key_0) + digit << text << int(Qt::KeypadModifier) << false << "4" + text << "";
+    }
     QTest::newRow("comma") << int(Qt::Key_Comma) << "," << none << false << "4,"
                            << "";
     QTest::newRow("full stop") << int(Qt::Key_Period) << "." << none << false << "4,"
