@@ -289,6 +289,17 @@ def focused():
     return [name for kind, _, name in events if kind == "focus:"]
 
 
+def close_with_esc(trainer, what=""):
+    """Esc, which must end the program with status 0."""
+    keys("Escape")
+    try:
+        status = trainer.wait(timeout=PATIENCE)
+    except subprocess.TimeoutExpired:
+        fail(f"{what}Esc did not end the program")
+    if status != 0:
+        fail(f"{what}Esc ended the program with status {status}")
+
+
 def check_inactive(program, environment, how="without accessibility", unless_heard=False):
     """Accessibility off (or unheard): the program stays off the bus, and no key but Esc changes its
     window. unless_heard: a program that did get onto the bus may take keys, since it is heard."""
@@ -305,12 +316,7 @@ def check_inactive(program, environment, how="without accessibility", unless_hea
             fail(f"{how} a key changed the window")
         elif heard:
             fail(f"{how} the program is on the AT-SPI bus")
-        keys("Escape")
-        status = trainer.wait(timeout=PATIENCE)
-        if status != 0:
-            fail(f"Esc ended the program with status {status}")
-    except subprocess.TimeoutExpired:
-        fail("Esc did not end the program")
+        close_with_esc(trainer)
     finally:
         if trainer.poll() is None:
             trainer.kill()
@@ -444,12 +450,7 @@ def check_late_reader(program, environment):
             if news not in errors.read():
                 errors.seek(0)
                 fail(f"{way}: the program did not say {news!r}: {errors.read()!r}")
-            keys("Escape")
-            status = trainer.wait(timeout=PATIENCE)
-            if status != 0:
-                fail(f"{way}: Esc ended the program with status {status}")
-        except subprocess.TimeoutExpired:
-            fail(f"{way}: Esc did not end the program")
+            close_with_esc(trainer, f"{way}: ")
         finally:
             if trainer.poll() is None:
                 trainer.kill()
