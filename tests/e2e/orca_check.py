@@ -232,16 +232,29 @@ class Desktop:
             self.start_window_manager()
         self.start_bus()
         self.start_speech()
-        orca = shutil.which("orca")
-        self.orca = self.start(["/usr/bin/python3", orca, f"--debug-file={self.speech.path}"], "orca.log",
-                               PYTHONPATH=self.tools)
+        self.start_orca()
+
+    def start_orca(self):
+        """Orca, once it has said it is there."""
+        mark = self.speech.mark()
+        self.orca = self.start(["/usr/bin/python3", shutil.which("orca"), f"--debug-file={self.speech.path}"],
+                               "orca.log", PYTHONPATH=self.tools)
         end = time.monotonic() + patience
-        while not self.speech.since(0):
+        while not self.speech.since(mark):
             if not self.alive():
                 fail(f"Orca cannot start: it exited with status {self.orca.returncode}: {self.last_line('orca.log')}")
             if time.monotonic() > end:
                 fail(f"Orca cannot start: it said nothing in {patience:g} s: {self.last_line('orca.log')}")
             time.sleep(0.05)
+
+    def restart_orca(self):
+        self.orca.terminate()
+        try:
+            self.orca.wait(timeout=patience)
+        except subprocess.TimeoutExpired:
+            self.orca.kill()
+            self.orca.wait()
+        self.start_orca()
 
     def start_window_manager(self):
         ready = os.path.join(self.work, "wm-ready")
@@ -504,6 +517,11 @@ def starts(run, program, count):
     on_seven = lambda said: says_word("7")(said) and BUTTON in said  # noqa: E731
     came = heard = 0
     for number in range(1, count + 1):
+        # Orca 48 keys what it keeps of an object by the object's identity, which an object of the
+        # program's next start can take over: under one Orca 48 a next start's "7" was taken for
+        # dead and never read out. Each start there meets an Orca of its own.
+        if number > 1 and run.orca >= 48:
+            desktop.restart_orca()
         mark = speech.mark()
         trainer, news = launch(run, program)
         speech.wait_for(mark, on_seven, f"start {number}: the focus on \"7\"", desktop)
