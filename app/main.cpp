@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <optional>
@@ -20,7 +21,8 @@ int main(int argc, char** argv) {
     try {
         application.emplace(argc, argv);
     } catch (const std::bad_alloc&) {
-        forms::Report(QStringLiteral("Не хватает памяти для запуска тренажёра."));
+        // Written without allocating: the memory is gone.
+        std::fputs("umnozhenie: Не хватает памяти для запуска тренажёра.\n", stderr);
         std::_Exit(1);
     }
     // Qt holds a connection of its own to the display from here on.
