@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -101,6 +102,17 @@ void ExitOnFatalError() {
     std::set_new_handler([] {
         std::fputs("umnozhenie: Не хватает памяти: тренажёр закрывается.\n", stderr);
         std::_Exit(1);
+    });
+    // Qt reports memory it could not get by throwing std::bad_alloc, which nothing catches.
+    std::set_terminate([] {
+        try {
+            if (const std::exception_ptr thrown = std::current_exception()) std::rethrow_exception(thrown);
+        } catch (const std::bad_alloc&) {
+            std::fputs("umnozhenie: Не хватает памяти: тренажёр закрывается.\n", stderr);
+            std::_Exit(1);
+        } catch (...) {
+        }
+        std::abort();
     });
 }
 
