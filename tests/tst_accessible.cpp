@@ -511,7 +511,8 @@ void TestAccessible::keysTakeTheirRoute() {
         last = std::make_unique<QKeyEvent>(
             part[0] == QStringLiteral("press") ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_5, modifiers,
             part[1].toUInt(), 0, 0x10, text, part.contains(QStringLiteral("repeat")));
-        last->setTimestamp(part[2].toULongLong());
+        // Qt 5 keeps the time in an unsigned long, 32 bits on 32-bit Windows.
+        last->setTimestamp(static_cast<decltype(last->timestamp())>(part[2].toULongLong()));
         delivered = keys.Reroute(*last);
     }
     if (route == QStringLiteral("as it is")) {
