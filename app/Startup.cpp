@@ -54,6 +54,13 @@ void ReleaseHeldMessages() {
         std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
+// Memory short under a limit of ulimit -v: one line, not an abort from wherever it ran out.
+// Written without allocating anything: there is no memory left to allocate.
+[[noreturn]] void ExitWithoutMemory() {
+    std::fputs("umnozhenie: Не хватает памяти: тренажёр закрывается.\n", stderr);
+    std::_Exit(1);
+}
+
 }  // namespace
 
 QSize MainWindowSize() { return {Form1Layout().ClientWidth, Form1Layout().ClientHeight}; }
@@ -97,19 +104,13 @@ bool ThreadsStart() {
 
 void ExitOnFatalError() {
     g_otherMessages = qInstallMessageHandler(FatalToExit);
-    // Memory short under a limit of ulimit -v: one line, not an abort from wherever Qt asked.
-    // Written without allocating anything: there is no memory left to allocate.
-    std::set_new_handler([] {
-        std::fputs("umnozhenie: Не хватает памяти: тренажёр закрывается.\n", stderr);
-        std::_Exit(1);
-    });
+    std::set_new_handler(ExitWithoutMemory);
     // Qt reports memory it could not get by throwing std::bad_alloc, which nothing catches.
     std::set_terminate([] {
         try {
             if (const std::exception_ptr thrown = std::current_exception()) std::rethrow_exception(thrown);
         } catch (const std::bad_alloc&) {
-            std::fputs("umnozhenie: Не хватает памяти: тренажёр закрывается.\n", stderr);
-            std::_Exit(1);
+            ExitWithoutMemory();
         } catch (...) {
         }
         std::abort();

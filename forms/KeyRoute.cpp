@@ -4,12 +4,16 @@
 #include <QKeyEvent>
 
 namespace forms {
+namespace {
 
+// The keypad key that types this event's text with Num Lock on: a digit or the decimal key.
 bool TypesOnKeypad(const QKeyEvent& event) {
     const QString text = event.text();
     return (event.modifiers() & Qt::KeypadModifier) && text.size() == 1 &&
            (text.front().isDigit() || text.front() == QLatin1Char('.') || text.front() == QLatin1Char(','));
 }
+
+}  // namespace
 
 std::unique_ptr<QKeyEvent> TKeyRoute::Reroute(const QKeyEvent& event) {
     bool repeat = event.isAutoRepeat();

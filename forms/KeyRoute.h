@@ -29,9 +29,6 @@ private:
     quint64 releasedAt_ = 0;
 };
 
-// The keypad key that types this event's text with Num Lock on: a digit or the decimal key.
-bool TypesOnKeypad(const QKeyEvent& event);
-
 // Qt's application object, whose key events take their route while assistive technology is
 // active.
 class TRoutedApplication : public QApplication {

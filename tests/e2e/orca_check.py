@@ -354,6 +354,16 @@ def says_alone(text):
     return lambda line: line in (text, text + ".")
 
 
+def on_seven(line):
+    """Whether an utterance reads the keyboard focus on "7"."""
+    return says_word("7")(line) and BUTTON in line
+
+
+def first_on_seven(said):
+    """Where in a list of utterances the first reading of the focus on "7" stands, or its length."""
+    return next((at for at, line in enumerate(said) if on_seven(line)), len(said))
+
+
 def says_answer(problem, answer):
     """Whether an utterance reads exactly that answer: alone, as a short announcement, or after
     the problem line."""
@@ -491,10 +501,7 @@ def came_first(run, news, said):
         return True
     if run.orca < 48:
         return False
-    on_seven = lambda text: says_word("7")(text) and BUTTON in text  # noqa: E731
-    said = list(said)
-    seven = [on_seven(text) for text in said].index(True) if any(on_seven(text) for text in said) else len(said)
-    return any(PROBLEM.search(text) for text in said[:seven])
+    return any(PROBLEM.search(text) for text in said[:first_on_seven(said)])
 
 
 def start_program(run, program):
@@ -503,7 +510,6 @@ def start_program(run, program):
     desktop, speech = run.desktop, run.speech
     mark = speech.mark()
     trainer, news = launch(run, program)
-    on_seven = lambda said: says_word("7")(said) and BUTTON in said  # noqa: E731
     speech.wait_for(mark, on_seven, "the focus on \"7\"", desktop)
     if not came_first(run, news, speech.since(mark)):
         fail(f"at the start {READER_LATE[news]} (the program: {news!r}); Orca said {speech.since(mark)}")
@@ -514,7 +520,6 @@ def starts(run, program, count):
     """The program started count times, each closed with Esc; each start must have Orca come to the
     problem line and read it out, then the focus on "7"."""
     desktop, speech = run.desktop, run.speech
-    on_seven = lambda said: says_word("7")(said) and BUTTON in said  # noqa: E731
     came = heard = 0
     for number in range(1, count + 1):
         # Orca 48 keys what it keeps of an object by the object's identity, which an object of the
@@ -526,7 +531,7 @@ def starts(run, program, count):
         trainer, news = launch(run, program)
         speech.wait_for(mark, on_seven, f"start {number}: the focus on \"7\"", desktop)
         # Where Orca had not come to the line, the program says it after the focus.
-        seven = mark + [on_seven(said) for said in speech.since(mark)].index(True)
+        seven = mark + first_on_seven(speech.since(mark))
         line = speech.wait_for(mark if news == READER_CAME else seven + 1,
                                lambda said: PROBLEM.search(said) is not None,
                                f"start {number}: the problem read out", desktop, required=False)
